@@ -49,16 +49,6 @@ std::vector<CClientAppCore*>& LiveCores()
     return cores;
 }
 
-// The client table holds client objects only: an object filed under a type
-// is of that type's client class.
-template <class Kind, std::uint8_t Type>
-Kind* LookUpKind(const CGameObjectTable& table, ObjectId clientId)
-{
-    CGameObject* object = nullptr;
-    table.GetObject(clientId, object);
-    return object != nullptr && object->GetObjectType() == Type ? static_cast<Kind*>(object) : nullptr;
-}
-
 } // namespace
 
 CClientAppCore::CClientAppCore()
@@ -170,7 +160,7 @@ CGameObject* CClientAppCore::GetGameObject(ObjectId clientId) const
 
 CQVCArea* CClientAppCore::GetAreaById(ObjectId clientId) const
 {
-    if (CQVCArea* const filed = LookUpKind<CQVCArea, kObjectTypeArea>(*objectTable, clientId))
+    if (CQVCArea* const filed = objectTable->GetObjectOfKind<CQVCArea, kObjectTypeArea>(clientId))
         return filed;
     // The module keeps the area it shows.
     CQVCArea* const shown = loadedModule != nullptr ? loadedModule->GetArea() : nullptr;
@@ -179,42 +169,42 @@ CQVCArea* CClientAppCore::GetAreaById(ObjectId clientId) const
 
 CQVCCreature* CClientAppCore::GetCreatureById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCCreature, kObjectTypeCreature>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCCreature, kObjectTypeCreature>(clientId);
 }
 
 CQVCItem* CClientAppCore::GetItemById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCItem, kObjectTypeItem>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCItem, kObjectTypeItem>(clientId);
 }
 
 CQVCTrigger* CClientAppCore::GetTriggerById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCTrigger, kObjectTypeTrigger>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCTrigger, kObjectTypeTrigger>(clientId);
 }
 
 CQVCProjectile* CClientAppCore::GetProjectileById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCProjectile, kObjectTypeProjectile>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCProjectile, kObjectTypeProjectile>(clientId);
 }
 
 CQVCPlaceable* CClientAppCore::GetPlaceableById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCPlaceable, kObjectTypePlaceable>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCPlaceable, kObjectTypePlaceable>(clientId);
 }
 
 CQVCDoor* CClientAppCore::GetDoorById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCDoor, kObjectTypeDoor>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCDoor, kObjectTypeDoor>(clientId);
 }
 
 CQVCAreaOfEffectObject* CClientAppCore::GetAreaOfEffectById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCAreaOfEffectObject, kObjectTypeAreaOfEffect>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCAreaOfEffectObject, kObjectTypeAreaOfEffect>(clientId);
 }
 
 CQVCSoundObject* CClientAppCore::GetSoundObjectById(ObjectId clientId) const
 {
-    return LookUpKind<CQVCSoundObject, kObjectTypeSoundObject>(*objectTable, clientId);
+    return objectTable->GetObjectOfKind<CQVCSoundObject, kObjectTypeSoundObject>(clientId);
 }
 
 CQVCCreature* CClientAppCore::GetPlayerCreature() const

@@ -18,6 +18,7 @@
 #include "net/CQVMessage.h"
 #include "resources/CResName.h"
 
+class C2DA;
 class CClientExoApp;
 class CQVCArea;
 class CQVCCreature;
@@ -326,6 +327,10 @@ private:
     CClientExoApp& m_app;
     // The path points of the creature update being read.
     std::vector<Vector> m_pathPoints;
+    // The rules' "Animations" table as the object stream being read found
+    // it, null outside a stream: its creature updates look their animations
+    // up in it.
+    const C2DA* m_streamAnimations = nullptr;
 };
 
 // The pause toggle: the server in the same process flips the player's pause

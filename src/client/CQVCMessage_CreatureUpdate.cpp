@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "exobase/CExoSystem.h"
+#include "game/CGameObjectTable.h"
 #include "resources/C2DA.h"
 #include "resources/CResName.h"
 #include "server/app/CServerClientLink.h"
@@ -97,7 +99,9 @@ bool CarriesAttacks(std::int32_t animation)
 
 bool CarriesTalent(std::int32_t animation)
 {
-    return InRange(animation, 10015, 10020) || animation == 10061 || animation == 10401 || animation == 11000;
+    // The walks and stands most updates bring come first, below them all.
+    return animation >= 10015 &&
+           (InRange(animation, 10015, 10020) || animation == 10061 || animation == 10401 || animation == 11000);
 }
 
 bool CarriesTalentTarget(std::int32_t animation)
@@ -129,6 +133,14 @@ bool IsArrivalException(std::int32_t animation)
 {
     return animation == 10006 || animation == 10008 || animation == 10030 || InRange(animation, 10038, 10042) ||
            InRange(animation, 10154, 10156);
+}
+
+// Whether every component of both vectors is finite: x - x is 0 for a
+// finite x and NaN for an infinite one or NaN, and NaN carries through the
+// sum.
+bool AreFinite(const Vector& a, const Vector& b)
+{
+    return (a.x - a.x) + (a.y - a.y) + (a.z - a.z) + (b.x - b.x) + (b.y - b.y) + (b.z - b.z) == 0.0f;
 }
 
 ObjectId ReadId(CQVMessage& message)
@@ -179,25 +191,35 @@ CExoText CheckedPortraitName(const CResName& received, std::uint16_t portraitId)
 
 bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
 {
-    CQVCCreature* const creature = m_app.GetCreatureById(id);
+    CQVCCreature* const creature =
+        m_app.GetCore()->objectTable->GetObjectOfKind<CQVCCreature, kObjectTypeCreature>(id);
 
     // Position and orientation: the creature's own stand in for those not
-    // sent.
+    // sent. Both, and the byte that says whether a facing target follows,
+    // are taken at once: a run the body cuts fails the record as its fields
+    // would.
     const bool hasPosition = (flags & kPosition) != 0;
     const bool hasOrientation = (flags & kOrientation) != 0;
     Vector position = creature != nullptr ? creature->GetPosition() : Vector{};
     Vector orientation = creature != nullptr ? creature->GetOrientation() : kUnitX;
     ObjectId facingTarget = kInvalidObjectId;
-    if (hasPosition) {
-        position = ReadVector();
-    }
-    if (hasOrientation) {
-        orientation = ReadVector();
-        if (ReadUInt8(8) != 0) {
-            facingTarget = ReadId(*this);
+    if (hasPosition || hasOrientation) {
+        const std::uint8_t* const run = ReadBytes((hasPosition ? 12 : 0) + (hasOrientation ? 13 : 0));
+        if (run == nullptr) {
+            return false;
+        }
+        FieldRun fields(run);
+        if (hasPosition) {
+            position = fields.NextVector();
+        }
+        if (hasOrientation) {
+            orientation = fields.NextVector();
+            if (fields.Next<std::uint8_t>() != 0) {
+                facingTarget = ReadId(*this);
+            }
         }
     }
-    if (IsReadPastEnd() || !position.IsFinite() || !orientation.IsFinite()) {
+    if (IsReadPastEnd() || !AreFinite(position, orientation)) {
         return false;
     }
     if (hasOrientation && DotProduct(orientation, orientation) < kZeroSquared) {
@@ -227,9 +249,8 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     const bool hasAnimation = (flags & kAnimation) != 0;
     const std::int32_t currentAnimation = creature != nullptr ? creature->GetCurrentAnimation() : 0;
     std::int32_t animation = currentAnimation;
-    // The attacks kept, in a fixed list: most updates bring none.
-    std::array<CQVCCreature::AttackEntry, kKeptAttacks> attacks;
-    std::size_t attackCount = 0;
+    // The first attacks, chained as the animation plays them out.
+    std::unique_ptr<CQVCCreature::ActionRecord> attacks;
     std::uint32_t talent = 0;
     ObjectId talentObject = kInvalidObjectId;
     std::uint8_t targetKind = 0;
@@ -247,6 +268,8 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
         animation = ReadUInt16(16);
         if (CarriesAttacks(animation)) {
             const std::uint8_t count = ReadUInt8(8);
+            std::unique_ptr<CQVCCreature::ActionRecord>* link = &attacks;
+            std::size_t attackCount = 0;
             for (std::uint8_t n = 0; n < count && !IsReadPastEnd(); ++n) {
                 CQVCCreature::AttackEntry entry;
                 entry.target = ReadId(*this);
@@ -260,7 +283,12 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
                 entry.criticalThreat = ReadBool();
                 entry.attackMode = ReadUInt8(8);
                 if (attackCount < kKeptAttacks) {
-                    attacks[attackCount++] = entry;
+                    *link = std::make_unique<CQVCCreature::ActionRecord>();
+                    (*link)->type = CQVCCreature::ActionRecord::kAttack;
+                    (*link)->actor = id;
+                    (*link)->attack = entry;
+                    link = &(*link)->next;
+                    ++attackCount;
                 }
             }
         } else if (CarriesTalent(animation)) {
@@ -278,8 +306,11 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
             if (!IsReadPastEnd() && creature != nullptr) {
                 creature->SetTalent(talent, talentObject);
             }
+            if (!targetLocation.IsFinite()) {
+                return false;
+            }
         }
-        if (IsReadPastEnd() || !targetLocation.IsFinite()) {
+        if (IsReadPastEnd()) {
             return false;
         }
     }
@@ -317,7 +348,9 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     CQVCObject::AnimationTraits was;
     CQVCObject::AnimationTraits next;
     if (creature != nullptr) {
-        creature->GetAnimationChangeTraits(currentAnimation, animation, was, next);
+        const C2DA* const animations =
+            m_streamAnimations != nullptr ? m_streamAnimations : GetRulesTable(CQVRulesTableSet::Animations);
+        creature->GetAnimationChangeTraits(animations, currentAnimation, animation, was, next);
     }
     bool finishesWalk = false;
     if (creature != nullptr && !was.stationary && next.stationary && next.looping &&
@@ -342,17 +375,7 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
                 creature->PlayAnimation(animation, 0, 0);
             }
         } else if (hasAnimation && CarriesAttacks(animation)) {
-            std::unique_ptr<CQVCCreature::ActionRecord> first;
-            std::unique_ptr<CQVCCreature::ActionRecord>* link = &first;
-            for (std::size_t n = 0; n < attackCount; ++n) {
-                const CQVCCreature::AttackEntry& entry = attacks[n];
-                *link = std::make_unique<CQVCCreature::ActionRecord>();
-                (*link)->type = CQVCCreature::ActionRecord::kAttack;
-                (*link)->actor = id;
-                (*link)->attack = entry;
-                link = &(*link)->next;
-            }
-            creature->PlayActionAnimation(animation, std::move(first));
+            creature->PlayActionAnimation(animation, std::move(attacks));
         } else if (hasAnimation && CarriesTalentTarget(animation)) {
             creature->PlayAnimation(TalentActionAnimation(animation), 0, 0);
             auto record = std::make_unique<CQVCCreature::ActionRecord>();

@@ -150,6 +150,12 @@ bool CQVCMessage::HandleObjectStream()
     if (!HasUnreadData()) {
         return true;
     }
+    // The stream's records share one look-up of the animations table.
+    m_streamAnimations = GetRulesTable(CQVRulesTableSet::Animations);
+    const struct StreamEnd {
+        const C2DA*& table;
+        ~StreamEnd() { table = nullptr; }
+    } streamEnd{m_streamAnimations};
     do {
         const std::uint8_t letter = ReadUInt8(8);
         if (IsReadPastEnd()) {
@@ -750,12 +756,15 @@ bool CQVCMessage::DeleteDoor()
 
 bool CQVCMessage::HandleObjectUpdate()
 {
-    const std::uint8_t type = ReadUInt8(8);
-    const ObjectId id = ReadId(*this);
-    const std::uint32_t flags = ReadUInt32(32);
-    if (IsReadPastEnd()) {
+    // The type, the id and the flag word, taken at once.
+    const std::uint8_t* const head = ReadBytes(1 + 8 + 4);
+    if (head == nullptr) {
         return false;
     }
+    FieldRun fields(head);
+    const auto type = fields.Next<std::uint8_t>();
+    const auto id = static_cast<ObjectId>(fields.Next<std::uint64_t>());
+    const auto flags = fields.Next<std::uint32_t>();
     if (type == kObjectTypeCreature) {
         return UpdateCreature(id, flags);
     }

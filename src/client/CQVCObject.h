@@ -24,6 +24,7 @@
 #include "render/scene/Gob.h"
 #include "resources/CResName.h"
 
+class C2DA;
 class Camera;
 class CClientExoApp;
 class CQVCCreature;
@@ -232,9 +233,10 @@ public:
         bool running = false;
     };
     AnimationTraits GetAnimationTraits(std::int32_t animation) const;
-    // Both animations of a change at once, from one look at the table.
-    void GetAnimationChangeTraits(std::int32_t from, std::int32_t to, AnimationTraits& fromTraits,
-                                  AnimationTraits& toTraits) const;
+    // Both animations of a change at once, from one look at the table,
+    // which the caller has looked up (GetRulesTable) for many changes.
+    void GetAnimationChangeTraits(const C2DA* animations, std::int32_t from, std::int32_t to,
+                                  AnimationTraits& fromTraits, AnimationTraits& toTraits) const;
     bool IsStationaryAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).stationary; }
     bool IsLoopingAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).looping; }
     bool IsFireAndForgetAnimation(std::int32_t animation) const
@@ -370,14 +372,6 @@ private:
     void ShowModel(bool shown);
     void ApplyPresenceAlpha(float alpha);
 
-    // The traits of the animation the last change went to, with the load of
-    // the table they came from (0: none): the next change starts from them.
-    struct KeptAnimationTraits {
-        std::int32_t animation = 0;
-        std::uint32_t load = 0;
-        AnimationTraits traits;
-    };
-
     // What a move reads comes first, in the object's first line: the
     // driver's part 255 and the current animation; then the place while
     // there is no model (and the last place of a model that went), and the
@@ -390,7 +384,6 @@ private:
     Vector m_orientation{0.0f, 1.0f, 0.0f};
     float m_animationSpeed = 1.0f;
     std::int32_t m_loopingAnimation = 0;
-    mutable KeptAnimationTraits m_keptTraits;
     CQVCArea* m_area = nullptr;
     CGameObject* m_serverObject = nullptr;
     CGameObjectTable* m_table = nullptr;

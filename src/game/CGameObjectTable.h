@@ -58,6 +58,16 @@ public:
         object = FindObject(id);
         return object != nullptr ? kResultOk : kResultBadId;
     }
+    // The object under the id when it is of the type, as the caller's class
+    // of that type: each side's table holds that side's objects only, so an
+    // object filed under a type is of the side's class of it. Null for an
+    // unknown id or another type.
+    template <class Kind, std::uint8_t Type>
+    Kind* GetObjectOfKind(ObjectId id) const
+    {
+        CGameObject* const object = FindObject(id);
+        return object != nullptr && object->GetObjectType() == Type ? static_cast<Kind*>(object) : nullptr;
+    }
 
     // The four fresh-id counters a saved game keeps: bank 0 upwards and
     // downwards, then bank 1 upwards and downwards. Setting moves a counter

@@ -187,11 +187,6 @@ CExoText CQVMessage::ReadText(std::int32_t bits)
 }
 
 
-const std::uint8_t* CQVMessage::ReadBytes(std::uint32_t count)
-{
-    return TakeField(count);
-}
-
 CExoText CQVMessage::ReadLocText()
 {
     CResName soundName;

@@ -158,7 +158,33 @@ public:
     }
     // A pointer into the received body, valid as long as it is; null when
     // the bytes run past the end. Nothing is copied.
-    const std::uint8_t* ReadBytes(std::uint32_t count);
+    const std::uint8_t* ReadBytes(std::uint32_t count) { return TakeField(count); }
+
+    // A run of fixed fields taken from the body at once (ReadBytes), each
+    // read in turn from the run in place, as the Read functions read it.
+    class FieldRun {
+    public:
+        explicit FieldRun(const std::uint8_t* bytes) : m_bytes(bytes) {}
+        template <typename T>
+        T Next()
+        {
+            T value;
+            std::memcpy(&value, m_bytes, sizeof(T));
+            m_bytes += sizeof(T);
+            return *ExoByteOrder::Fix(&value);
+        }
+        Vector NextVector()
+        {
+            Vector vector;
+            vector.x = Next<float>();
+            vector.y = Next<float>();
+            vector.z = Next<float>();
+            return vector;
+        }
+
+    private:
+        const std::uint8_t* m_bytes;
+    };
     // A localised text: a plain text, or a talk-table variant and string
     // reference fetched from the engine's talk table. The empty text when the
     // table does not know the reference or the field runs past the end.
