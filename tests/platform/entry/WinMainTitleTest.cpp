@@ -1,4 +1,5 @@
-// The program opens on its title: Continue, which takes the save written
+// The program opens on its title: its picture and buttons in the device's
+// language; Continue, which takes the save written
 // last, and the notice of too little room for saving, whose OK ends the
 // program with code 1.
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 #include <string>
 
 #include "WinMainFixture.h"
+#include "datatools/GuiFrontEndData.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/FreeDiskSpace.h"
 #include "platform/WinRuntime.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -59,6 +62,71 @@ protected:
 
     fs::path m_saves;
 };
+
+TEST_F(WinMainTitleTest, TheTitleIsDrawnOverTheScreenInTheDevicesLanguage)
+{
+    struct Case {
+        int width;
+        const char* language;
+        std::size_t suffix;
+        int background;
+        int column;
+    };
+    for (const Case& test : {Case{1024, "de_DE", 3, 0, 550}, Case{1024, "mx", 4, 0, 550},
+                             Case{1024, "pt_PT", 0, 0, 550}}) {
+        SCOPED_TRACE(test.width);
+        SCOPED_TRACE(test.language);
+        const Zel::Test::ScopedEnvironment language("LANGUAGE", test.language);
+        const GuiDisplay display;
+        const std::string shotName = "{kApplicationSupportFolderType}\\titleshot";
+        std::string tga;
+        int guiWidth = 0;
+        int windowWidth = 0;
+        std::uint64_t shotFrame = 0;
+        m_hooks.step = [&] {
+            CQVGuiMainMenu* const menu = Menu();
+            if (menu == nullptr || !menu->IsInputEnabled())
+                return;
+            if (shotFrame == 0) {
+                guiWidth = menu->GetDirector()->GetScreenWidth();
+                SDL_GetWindowSize(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow, &windowWidth, nullptr);
+                GetHostClient()->RequestScreenshot(CExoText(shotName.c_str()));
+                shotFrame = Zel::GetFramesDrawn();
+                return;
+            }
+            if (Zel::GetFramesDrawn() < shotFrame + 2)
+                return;
+            tga = TakeScreenshotFile(shotName);
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        };
+        RunEntry(ScriptedHooks::Action::None);
+        ASSERT_EQ(guiWidth, test.width);
+        ASSERT_EQ(windowWidth, test.width);
+        ASSERT_GT(tga.size(), 18u);
+        const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+        const auto at = [&](int x, int y) { return TgaPixel(tga, height - 1 - y, x); };
+        const auto near = [](const std::array<int, 3>& bgr, const std::array<std::uint8_t, 3>& rgb) {
+            return std::abs(bgr[2] - rgb[0]) < 12 && std::abs(bgr[1] - rgb[1]) < 12 && std::abs(bgr[0] - rgb[2]) < 12;
+        };
+        // The picture fills 1024 pixels, centred; the rest stays black.
+        EXPECT_TRUE(near(at(test.background + 4, 40), DataTools::kMainMenuBackgroundColour));
+        EXPECT_TRUE(near(at(test.background + 1019, 700), DataTools::kMainMenuBackgroundColour));
+        if (test.background > 0) {
+            EXPECT_FALSE(near(at(test.background - 4, 40), DataTools::kMainMenuBackgroundColour));
+            EXPECT_FALSE(near(at(test.background + 1028, 40), DataTools::kMainMenuBackgroundColour));
+        }
+        // No save: no continue button above New Game; the other buttons in
+        // the language's pictures, New Game in its highlighted one.
+        EXPECT_TRUE(near(at(test.column + 100, 377), DataTools::kMainMenuBackgroundColour));
+        for (std::size_t key = 1; key < 5; ++key) {
+            SCOPED_TRACE(key);
+            const std::array<int, 3> button = at(test.column + 100, 350 + static_cast<int>(key) * 50 + 27);
+            EXPECT_TRUE(near(button, DataTools::MainMenuButtonColour(key, test.suffix, key == 1)))
+                << button[2] << ", " << button[1] << ", " << button[0];
+        }
+        EXPECT_FALSE(near(at(test.column - 10, 427), DataTools::MainMenuButtonColour(1, test.suffix, true)));
+    }
+}
 
 TEST_F(WinMainTitleTest, ContinueLoadsTheSaveWrittenLast)
 {
