@@ -105,15 +105,9 @@ void CClientAppCore::UpdateConversation()
     }
     CQVSObject* const owner = server->FindServerObject(director->GetConversationOwner());
     if (owner != nullptr && owner->GetDialog() != nullptr) {
-        std::int32_t row = 0;
-        if (director->TakeConversationChoice(row)) {
-            // The row's place among the entry's links; the reply list's
-            // entry tells a choice made for an older list apart.
-            const ConversationReplyListView& replies = director->GetConversationReplies();
-            const std::int32_t link = row >= 0 ? replies.replies[static_cast<std::size_t>(row)].linkPosition : -1;
-            owner->SelectConversationReply(replies.playerKey, link, row == CQVGuiInGameDirector::kAbortRow ? 1 : 0,
-                                           static_cast<std::int32_t>(replies.entry), 1);
-        }
+        // A choice the director made itself (a lone empty reply) is handed
+        // over here; the panels hand the player's over as it is made.
+        director->ProcessSelectedReply();
         if (owner->GetDialog() != nullptr) {
             owner->UpdateConversation();
         }

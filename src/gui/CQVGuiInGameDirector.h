@@ -18,6 +18,8 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/app/ConversationPanelView.h"
 
+class CQVGuiDialog;
+class CQVGuiDialogLetterbox;
 class CQVGuiDirector;
 class CQVGuiMainInterface;
 class CQVGuiPanel;
@@ -347,13 +349,22 @@ public:
     // the bark, and the conversation's settings (computer mode and type,
     // old hit check, the busy count, a pending fade, a missing voice, the
     // error text).
+    // Each line and reply list also goes to the current conversation panel
+    // (CQVGuiInGameDirector_Conversation.cpp, in the GUI library); the
+    // first line of a conversation brings the letterbox bars in.
     void ShowConversationEntry(const ConversationEntryView& entry)
     {
         m_conversationEntry = entry;
         ++m_conversationEntriesShown;
+        const bool first = !m_conversationShown;
         m_conversationShown = true;
+        ShowConversationLine(entry, first);
     }
-    void ShowConversationReplies(const ConversationReplyListView& replies) { m_conversationReplies = replies; }
+    void ShowConversationReplies(const ConversationReplyListView& replies)
+    {
+        m_conversationReplies = replies;
+        SetConversationEntries(replies);
+    }
     void ShowChosenConversationReply(const CExoText& text) { m_chosenReply = text; }
     const ConversationEntryView& GetConversationEntry() const { return m_conversationEntry; }
     std::int32_t GetConversationEntriesShown() const { return m_conversationEntriesShown; }
@@ -363,29 +374,44 @@ public:
     // runs it each frame while the director names it.
     void SetConversationOwner(ObjectId owner) { m_conversationOwner = owner; }
     ObjectId GetConversationOwner() const { return m_conversationOwner; }
-    // The player's choice of a row of the reply list on screen (-3 aborts
-    // the conversation); the client frame hands it to the owner. A row
-    // outside the list is ignored.
-    void SelectConversationReply(std::int32_t row)
+    // The player's choice of a row of the panel's reply rows (count of
+    // them; -3 aborts the conversation), kept until ProcessSelectedReply
+    // hands it to the owner. A row outside the rows is ignored.
+    void SelectReply(std::int32_t row, std::int32_t count, std::int32_t flag)
     {
-        if (row == kAbortRow || (row >= 0 && row < static_cast<std::int32_t>(m_conversationReplies.replies.size()))) {
+        (void)flag;
+        if (row == kAbortRow || (row >= 0 && row < count)) {
             m_chosenRow = row;
             m_choicePending = true;
         }
     }
-    // Takes the pending choice; false when there is none.
-    bool TakeConversationChoice(std::int32_t& row)
-    {
-        row = m_chosenRow;
-        const bool pending = m_choicePending;
-        m_choicePending = false;
-        return pending;
-    }
+    bool IsReplySelected() const { return m_choicePending; }
+    // The row chosen last.
+    std::int32_t GetSelectedReplyRow() const { return m_chosenRow; }
+    // The kept choice goes to the conversation owner on the server with the
+    // reply list's token, once; a row no longer in the reply list is
+    // dropped. The client frame calls it too, for a choice the director
+    // made itself.
+    void ProcessSelectedReply();
     static constexpr std::int32_t kAbortRow = -3;
+
+    // The current conversation panel (the cinematic one unless a computer
+    // terminal's conversation runs) and the letterbox panels: 0 the top
+    // bar, 1 the bottom bar, 2 the fade cover; null without the panels.
+    CQVGuiDialog* GetCurrentDialog() const;
+    CQVGuiDialogLetterbox* GetLetterbox(std::size_t index) const;
+    // The cinematic panel is the current one and on screen.
+    std::int32_t IsCinematicConversationShown() const;
+    // The bottom bar has arrived: a line that waited for it shows.
+    void ShowLetterboxText();
+    // Set to show the next line's text whatever the subtitle option says.
+    bool IsSubtitleForced() const { return m_subtitleForced; }
+    void SetSubtitleForced(bool forced) { m_subtitleForced = forced; }
     // The conversation is over: the director names no owner, drops a choice
     // not handed over and no conversation is pending.
     void EndConversation()
     {
+        HideConversationPanels();
         m_conversationOwner = kInvalidObjectId;
         m_conversationFocusSet = false;
         m_choicePending = false;
@@ -913,6 +939,13 @@ public:
     void SetGamepadRefreshPending(bool pending) { m_gamepadRefreshPending = pending; }
 
 private:
+    // The conversation on the current panel
+    // (CQVGuiInGameDirector_Conversation.cpp): a line, the first one with
+    // the letterbox bars and the panel brought on screen; a reply list; and
+    // the panels taken down as the conversation ends.
+    void ShowConversationLine(const ConversationEntryView& entry, bool first);
+    void SetConversationEntries(const ConversationReplyListView& replies);
+    void HideConversationPanels();
     // The open menu's page, full screen, with the bar over it marking the
     // page; and both taken down (CQVGuiInGameDirector_Panels.cpp).
     void AddMenuPanels();
@@ -993,6 +1026,9 @@ private:
     ObjectId m_conversationOwner = kInvalidObjectId;
     std::int32_t m_chosenRow = 0;
     bool m_choicePending = false;
+    bool m_subtitleForced = false;
+    // A reply list that waits for its line to show.
+    bool m_repliesDeferred = false;
     ConversationStuntsView m_conversationStunts;
     std::vector<CExoText> m_textSet;
     ObjectId m_transitionObject = kInvalidObjectId;

@@ -66,7 +66,7 @@ struct CQVGuiInGamePanels {
     std::array<std::unique_ptr<CQVGuiPanel>, 8> pages;
     // The conversation panel lines go to: the cinematic one unless a
     // computer conversation runs.
-    CQVGuiPanel* currentDialog = nullptr;
+    CQVGuiDialog* currentDialog = nullptr;
 };
 
 struct CQVGuiInGameBoxes {

@@ -252,10 +252,11 @@ TEST_F(ClientQueueLinkTest, TheFrameReleasesAnEndedConversationAndForgetsAGoneOw
     director.AdjustBusyCount(1);
     EXPECT_EQ(director.GetConversationOwner(), owner->GetId());
 
-    director.SelectConversationReply(0);
-    std::int32_t row = 0;
-    EXPECT_FALSE(director.TakeConversationChoice(row)) << "no reply list on screen";
+    // A row a panel offered, with no reply list behind it.
+    director.SelectReply(0, 1, 1);
+    EXPECT_TRUE(director.IsReplySelected());
     Core().UpdateConversation();
+    EXPECT_FALSE(director.IsReplySelected()) << "taken and dropped: no reply list on screen";
     EXPECT_NE(owner->GetDialog(), nullptr) << "still running";
     EXPECT_EQ(director.GetConversationOwner(), owner->GetId());
 

@@ -141,6 +141,18 @@ std::vector<std::pair<std::string, std::string>> GuiDirectorFiles()
     return files;
 }
 
+bool WriteFlatPictures(const std::filesystem::path& folder, const std::vector<FlatPicture>& pictures,
+                       std::string* error)
+{
+    for (const FlatPicture& picture : pictures) {
+        if (!WriteDataFile(folder / (picture.name + ".tga"),
+                           BuildFlatTga(picture.width, picture.height, picture.red, picture.green, picture.blue),
+                           error))
+            return false;
+    }
+    return true;
+}
+
 bool WriteGuiDirectorData(const std::filesystem::path& folder, std::string* error)
 {
     for (const auto& [name, bytes] : GuiDirectorFiles()) {

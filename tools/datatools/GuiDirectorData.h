@@ -52,6 +52,9 @@ struct FlatPicture {
 // "i_pause" (orange) and "i_pause3" (yellow), 64 x 64, and the backing of an
 // edit box over the on-screen keyboard, "ios_edit_box" (steel blue).
 std::vector<FlatPicture> GuiDirectorPictures();
+// Writes each picture as "<name>.tga" into the folder.
+bool WriteFlatPictures(const std::filesystem::path& folder, const std::vector<FlatPicture>& pictures,
+                       std::string* error);
 
 // All of it by file name: "guisounds.2da", the clicks "gui_clickNN.wav",
 // "gui_mouse.mdl" and ".mdx", and the pictures as TGAs.

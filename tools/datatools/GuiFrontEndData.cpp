@@ -133,13 +133,7 @@ bool WriteFrontEndData(const std::filesystem::path& folder, std::string* error)
     if (!WriteDataFile(folder / "mainmenu.gui", BuildGuiLayout(MainMenuLayout()), error) ||
         !WriteDataFile(folder / "classsel.gui", BuildGuiLayout(ClassSelectionLayout()), error))
         return false;
-    for (const FlatPicture& picture : FrontEndPictures()) {
-        if (!WriteDataFile(folder / (picture.name + ".tga"),
-                           BuildFlatTga(picture.width, picture.height, picture.red, picture.green, picture.blue),
-                           error))
-            return false;
-    }
-    return true;
+    return WriteFlatPictures(folder, FrontEndPictures(), error);
 }
 
 } // namespace DataTools

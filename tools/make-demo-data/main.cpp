@@ -105,6 +105,7 @@
 #include "datatools/GuiHudActionsData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiEquipData.h"
+#include "datatools/GuiDialogData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/InGameScreensData.h"
@@ -720,6 +721,7 @@ int main(int argc, char* argv[])
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
         !DataTools::WriteGuiDirectorData(destination / "override", &error) ||
         !DataTools::WriteConfirmLayout(destination / "override", &error) ||
+        !DataTools::WriteDialogPanelData(destination / "override", &error) ||
         !DataTools::WriteCharGenData(destination / "override", &error) ||
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||

@@ -33,6 +33,8 @@
 namespace {
 
 constexpr const char* kLayoutName = "mainmenu";
+// The row of "data/misc.txt" that warns the owners of old devices.
+constexpr std::int32_t kOldDeviceNoticeRow = 0;
 // The width the layout is made for; a wider drawing area widens the panel.
 constexpr std::int32_t kLayoutWidth = 1024;
 constexpr std::int32_t kLayoutHeight = 768;
@@ -394,12 +396,7 @@ void CQVGuiMainMenu::ShowOldDeviceNotice()
     for (const OldDevice& device : kOldDevices) {
         if (std::strncmp(model, device.prefix, device.length) != 0)
             continue;
-        const int language = Zel::GetPreferredLanguage();
-        const std::size_t line =
-            language >= Zel::kPreferredLanguageFrench && language <= Zel::kPreferredLanguageSpanish
-                ? static_cast<std::size_t>(2 * language)
-                : 0;
-        Zel::ShowAlert("", GetMiscTextLine(line).c_str());
+        Zel::ShowAlert("", GetMiscText(kOldDeviceNoticeRow).c_str());
         return;
     }
 }

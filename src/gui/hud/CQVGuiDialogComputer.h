@@ -2,9 +2,9 @@
 // with the in-game panels and owns it.
 #pragma once
 
-#include "gui/CQVGuiPanel.h"
+#include "gui/hud/CQVGuiDialog.h"
 
-class CQVGuiDialogComputer : public CQVGuiPanel {
+class CQVGuiDialogComputer : public CQVGuiDialog {
 public:
-    explicit CQVGuiDialogComputer(CQVGuiDirector* director) : CQVGuiPanel(director) {}
+    explicit CQVGuiDialogComputer(CQVGuiDirector* director) : CQVGuiDialog(director) {}
 };

@@ -2,9 +2,9 @@
 // through. The in-game director makes it with the in-game panels and owns it.
 #pragma once
 
-#include "gui/CQVGuiPanel.h"
+#include "gui/hud/CQVGuiDialog.h"
 
-class CQVGuiDialogComputerCamera : public CQVGuiPanel {
+class CQVGuiDialogComputerCamera : public CQVGuiDialog {
 public:
-    explicit CQVGuiDialogComputerCamera(CQVGuiDirector* director) : CQVGuiPanel(director) {}
+    explicit CQVGuiDialogComputerCamera(CQVGuiDirector* director) : CQVGuiDialog(director) {}
 };

@@ -1,34 +1,21 @@
 #include "gui/hud/MiscTextLines.h"
 
-#include <fstream>
-#include <vector>
+#include "exobase/TextTable.h"
 
 namespace {
 
 constexpr const char* kMiscTextFile = "data/misc.txt";
-// A file longer than this is not a table of notices: the rest is left out.
-constexpr std::size_t kMaxLines = 1024;
-
-const std::vector<std::string>& Lines()
-{
-    static const std::vector<std::string> lines = [] {
-        std::vector<std::string> read;
-        std::ifstream file(kMiscTextFile);
-        for (std::string line; read.size() < kMaxLines && std::getline(file, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            read.push_back(line);
-        }
-        return read;
-    }();
-    return lines;
-}
+constexpr std::int32_t kRowsPerLanguage = 2;
+constexpr std::int32_t kCloudQuestionRow = 1;
 
 } // namespace
 
-const std::string& GetMiscTextLine(std::size_t line)
+std::string GetMiscText(std::int32_t row)
 {
-    static const std::string none;
-    const std::vector<std::string>& lines = Lines();
-    return line < lines.size() ? lines[line] : none;
+    if (row == kCloudQuestionRow) {
+        static const TextTable folded = LoadTextTable(kMiscTextFile, true);
+        return GetTextTableLine(folded, row, kRowsPerLanguage);
+    }
+    static const TextTable asWritten = LoadTextTable(kMiscTextFile, false);
+    return GetTextTableLine(asWritten, row, kRowsPerLanguage);
 }

@@ -1,11 +1,12 @@
-// The lines of the text file "data/misc.txt" of the resource folder, two
-// per language: the notice shown once on old devices, then the question
-// asked before a save is copied to the cloud. Read once, at the first look.
+// The texts of "data/misc.txt" of the resource folder, two rows per
+// language: the notice shown once on old devices (row 0, as written), then
+// the question asked before a save is copied to the cloud (row 1, its UTF-8
+// folded to Latin-1). Each table is read once, at its first look.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
-// The line of the number (from 0); empty past the file's lines and without
-// the file.
-const std::string& GetMiscTextLine(std::size_t line);
+// The row's text in the device's language, without its line end; empty past
+// the file's lines and without the file.
+std::string GetMiscText(std::int32_t row);

@@ -3,14 +3,13 @@
 // device shows the player 1, 3, 7 and 30 days later.
 #include <array>
 #include <cctype>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
+#include "exobase/TextTable.h"
 #include "game/CGameObjectTable.h"
 #include "platform/DeviceServices.h"
 #include "platform/LocalNotifications.h"
@@ -28,12 +27,7 @@ namespace {
 // In the resource folder; three lines (one a text) a language.
 constexpr const char* kReminderFile = "HD0:data\\localnot";
 constexpr std::uint16_t kTypeTxt = 10;
-constexpr std::size_t kMaxReminderFileSize = 65536;
 constexpr int kReminderColumns = 3;
-// Languages 1 to 4 of the device have lines of their own after the first
-// three; every other language reads the first three.
-constexpr int kFirstOwnLanguage = 1;
-constexpr int kLastOwnLanguage = 4;
 constexpr std::size_t kMaxReminderLength = 255;
 // A player's creature past this level gets no new reminders.
 constexpr std::uint8_t kMaxRemindedLevel = 14;
@@ -44,44 +38,20 @@ constexpr int kSwapThreshold = 16384;
 constexpr int kProgressPercent = 100;
 constexpr int kProgressLevels = 21;
 
-bool ReadReminderLines(const CExoText& path, std::vector<std::string>& lines)
-{
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(Zel::fopen(path.GetChars(), "rb"), &std::fclose);
-    if (!file) {
-        return false;
-    }
-    std::string text(kMaxReminderFileSize, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return true;
-}
-
 // The file is read by the first save that finds it and kept for the rest
 // of the run; only a resource alias that names another folder has it read
 // again.
-const std::vector<std::string>& ReminderLines()
+const TextTable& ReminderLines()
 {
     static CExoText readFrom;
-    static std::vector<std::string> lines;
+    static TextTable lines;
     const CExoSystem* const system = GetExoSystem();
     const CExoText path = system != nullptr
                               ? system->GetPathAliases().ResolveFileName(CExoText(kReminderFile), kTypeTxt)
                               : CExoText();
     if (path.IsEmpty() || path != readFrom) {
-        lines.clear();
-        readFrom = ReadReminderLines(path, lines) ? path : CExoText();
+        lines = path.IsEmpty() ? TextTable() : LoadTextTable(path.GetChars(), false);
+        readFrom = lines.empty() ? CExoText() : path;
     }
     return lines;
 }
@@ -90,11 +60,7 @@ const std::vector<std::string>& ReminderLines()
 // no such line.
 std::string ReminderFormat(int column)
 {
-    const int language = Zel::GetPreferredLanguage();
-    const int own = language >= kFirstOwnLanguage && language <= kLastOwnLanguage ? language : 0;
-    const std::vector<std::string>& lines = ReminderLines();
-    const std::size_t index = static_cast<std::size_t>(column + kReminderColumns * own);
-    return index < lines.size() ? lines[index] : std::string();
+    return GetTextTableLine(ReminderLines(), column, kReminderColumns);
 }
 
 } // namespace

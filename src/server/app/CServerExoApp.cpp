@@ -270,6 +270,13 @@ CQVSObject* CServerExoApp::FindServerObject(ObjectId id) const
     return object != nullptr ? object->AsServerObject() : nullptr;
 }
 
+void CServerExoApp::RequestConversationSkip(ObjectId serverId)
+{
+    CQVSObject* const object = FindServerObject(serverId);
+    if (object != nullptr && object->GetDialog() != nullptr)
+        object->SkipConversationLine();
+}
+
 CQVSArea* CServerExoApp::FindArea(ObjectId id) const
 {
     return m_core->FindArea(id);

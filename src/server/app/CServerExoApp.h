@@ -132,6 +132,10 @@ public:
     void ResetAreaCache();
     // The server object behind a client object's id: bit 31 cleared.
     static ObjectId ServerIdFromClientId(ObjectId id) { return id & 0x7FFFFFFF; }
+    // The conversation panel's skip: the server object ends its current
+    // line at its conversation's next update; nothing for an id without an
+    // object or a conversation.
+    void RequestConversationSkip(ObjectId serverId);
 
     // Players and connections.
     CQVSPlayer* FindPlayerByObjectId(ObjectId id) const;

@@ -61,6 +61,9 @@
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiMainMenu.h"
+#include "gui/hud/CQVGuiDialogCinematic.h"
+#include "gui/hud/CQVGuiDialogLetterbox.h"
+#include "gui/hud/CQVGuiDialogTop.h"
 #include "gui/ingame/CQVGuiContainer.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
 #include "gui/ingame/CQVGuiInGameEquip.h"
@@ -1004,22 +1007,35 @@ TEST_F(WinMainTest, TheQuayBeatsEverySixGameSecondsAndTheHourTurnsAtTheDemosRate
 }
 
 // The harbourmaster's talk runs through the program's own client: the
-// in-game GUI director its start-up made shows his lines and the replies,
-// each client frame carries the conversation on and hands the player's
-// choice to him, and the frame releases the conversation once it ends.
+// in-game GUI director its start-up made shows his lines on the cinematic
+// panel between the letterbox bars, each client frame carries the
+// conversation on, the player's taps on the touch reply list reach him, and
+// the frame releases the conversation and its panels once it ends.
 TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClientFrame)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 1000000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\harbourtalkshot";
     CQVSCreature* harbourmaster = nullptr;
     std::vector<std::string> lines;
     std::vector<std::size_t> replyCounts;
-    std::int32_t questAfterChoice = -1;
+    std::int32_t questState = -1;
+    std::string tga;
+    CQVGuiExtent entryBox;
+    std::int32_t barHeight = 0;
+    CQVGuiExtent topBar;
+    CQVGuiExtent bottomBar;
     bool talking = false;
-    bool chose = false;
+    bool shot = false;
     bool released = false;
+    bool panelsDown = false;
+    // A tap on a reply row: the finger goes down on one frame and lifts on
+    // the next.
+    std::array<int, 2> tapAt{};
+    int tapFrames = 0;
     m_hooks.step = [&] {
-        if (released || Zel::GetFramesDrawn() >= 120) {
+        if (released || Zel::GetFramesDrawn() >= 160) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
@@ -1048,29 +1064,84 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
             EXPECT_EQ(director->GetConversationOwner(), harbourmaster->GetId());
             talking = true;
         }
-        if (lines.size() < static_cast<std::size_t>(director->GetConversationEntriesShown())) {
+        if (tapFrames > 0) {
+            PushTouch(--tapFrames == 1 ? SDL_FINGERDOWN : SDL_FINGERUP, tapAt[0], tapAt[1]);
+            return;
+        }
+        if (lines.size() < static_cast<std::size_t>(director->GetConversationEntriesShown()))
             lines.emplace_back(director->GetConversationEntry().text.GetChars());
-            if (lines.size() == 2)
-                questAfterChoice = server->GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps"));
+        auto* const cinematic = static_cast<CQVGuiDialogCinematic*>(director->GetCurrentDialog());
+        ASSERT_NE(cinematic, nullptr);
+        const CQVGuiDialogLetterbox* const top = director->GetLetterbox(0);
+        const CQVGuiDialogLetterbox* const bottom = director->GetLetterbox(1);
+        // The first line, once both bars are in: its picture.
+        if (!shot && !lines.empty() && top->IsDone() && bottom->IsDone()) {
+            entryBox = cinematic->GetTopPanel().GetEntryLabel().GetExtent();
+            entryBox.left += cinematic->GetTopPanel().GetScreenRect().left;
+            entryBox.top += cinematic->GetTopPanel().GetScreenRect().top;
+            barHeight = top->GetBarHeight();
+            topBar = top->GetExtent();
+            bottomBar = bottom->GetExtent();
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            shot = true;
+            return;
         }
-        // A reply list shown after each line: the first is answered at once,
-        // the second once it is the farewell that ends the talk.
+        if (shot && tga.empty()) {
+            tga = TakeScreenshotFile(shotName);
+            return;
+        }
+        // Each reply list offered once the picture is taken: the player taps
+        // "Not tonight." (row 1), then the farewell.
+        IosDialogReplies& list = cinematic->GetTopPanel().GetTouchList();
         const ConversationReplyListView& shown = director->GetConversationReplies();
-        if (!shown.replies.empty() && (replyCounts.empty() || shown.ended != 0) &&
-            replyCounts.size() < lines.size()) {
+        if (!tga.empty() && list.GetRowCount() > 0 && replyCounts.size() < lines.size()) {
             replyCounts.push_back(shown.replies.size());
-            director->SelectConversationReply(0);
-            chose = true;
+            const std::int32_t row = replyCounts.size() == 1 ? 1 : 0;
+            const CQVGuiExtent panel = cinematic->GetTopPanel().GetScreenRect();
+            tapAt = {panel.left + list.GetExtent().left + list.GetExtent().width / 2,
+                     panel.top + list.GetRowTop(row) + IosDialogReplies::kRowHeight / 2};
+            tapFrames = 2;
+            return;
         }
-        released = chose && harbourmaster->GetDialog() == nullptr &&
-                   director->GetConversationOwner() == kInvalidObjectId;
+        questState = server->GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps"));
+        released = harbourmaster->GetDialog() == nullptr && director->GetConversationOwner() == kInvalidObjectId;
+        panelsDown = released && client->GetGuiDirector() != nullptr &&
+                     client->GetGuiDirector()->HasPanel(top) == 0 && client->GetGuiDirector()->HasPanel(bottom) == 0 &&
+                     client->GetGuiDirector()->HasPanel(cinematic) == 0;
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_EQ(lines, (std::vector<std::string>{"Evening, traveller. The lamps above Orrin Bay have gone dark again.",
-                                               "My thanks. Start with the lamp by the customs arch."}));
-    EXPECT_EQ(replyCounts, (std::vector<std::size_t>{2, 1})) << "agreeing, then the farewell";
-    EXPECT_EQ(questAfterChoice, 10) << "agreeing opens the quest of the lamps";
+                                               "Then mind your step on the quay tonight."}))
+        << "the tapped row's reply index and the list's token reached him";
+    EXPECT_EQ(replyCounts, (std::vector<std::size_t>{2, 1})) << "his question, then the farewell";
+    EXPECT_NE(questState, 10) << "declining opens no quest";
     EXPECT_TRUE(released);
+    EXPECT_TRUE(panelsDown);
+
+    // The bars slid in 165 high; with the replies up the top one holds the
+    // line over them, the top panel's 155 and the margin of 5. Both are
+    // black, with the white lines along their inner edges, and the line
+    // shows in the entry label.
+    ASSERT_GT(tga.size(), 18u);
+    EXPECT_EQ(barHeight, 165);
+    EXPECT_EQ(topBar.top, 0);
+    EXPECT_EQ(topBar.height, 160);
+    EXPECT_EQ(bottomBar.top, 603);
+    EXPECT_EQ(bottomBar.height, 165);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    const auto at = [&](int x, int y) { return TgaPixel(tga, height - 1 - y, x); };
+    EXPECT_EQ(at(2, 40), (std::array<int, 3>{0, 0, 0})) << "top bar";
+    EXPECT_EQ(at(2, 700), (std::array<int, 3>{0, 0, 0})) << "bottom bar";
+    EXPECT_GT(at(2, topBar.height + 1)[1], 200) << "the line under the top bar";
+    EXPECT_GT(at(2, bottomBar.top + 1)[1], 200) << "the line over the bottom bar";
+    int lit = 0;
+    for (int y = entryBox.top; y < entryBox.top + entryBox.height; ++y) {
+        for (int x = entryBox.left; x < entryBox.left + entryBox.width; ++x) {
+            const std::array<int, 3> pixel = at(x, y);
+            lit += pixel[0] > 150 && pixel[2] < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 50) << "the line's letters in the entry label";
 }
 
 // The player's attack on the wrecker, sent by the client's own attack

@@ -1,0 +1,260 @@
+// The conversation panels: a line that waits for the letterbox bars with
+// its replies after it, the numbered rows' keys, an empty reply between two
+// others, the skip asked of the owner's server object, the phone's layout,
+// and the letterbox panels' slide and fade.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "client/CClientAppCore.h"
+#include "datatools/GuiDialogData.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "gui/CQVGuiInGamePanels.h"
+#include "gui/hud/CQVGuiDialogCinematic.h"
+#include "gui/hud/CQVGuiDialogLetterbox.h"
+#include "gui/hud/CQVGuiDialogTop.h"
+#include "platform/DisplayMetrics.h"
+#include "server/app/CServerExoApp.h"
+#include "server/app/CQVSDialog.h"
+#include "server/creatures/CQVSCreature.h"
+#include "../GuiDrawTestSupport.h"
+
+namespace {
+
+class CQVGuiDialogTest : public GuiDrawTest::Fixture {
+protected:
+    void SetUp() override
+    {
+        GuiDrawTest::Fixture::SetUp();
+        WriteFonts();
+        for (const char* const name : {"dialog", "ydialog"})
+            WriteFile(std::string(name) + ".gui", DataTools::BuildGuiLayout(DataTools::DialogLayout(name)));
+        Publish();
+        m_server = std::make_unique<CServerExoApp>();
+        m_server->StartUp();
+        m_owner = std::make_unique<CQVSCreature>();
+        m_owner->SetDialog(std::make_unique<CQVSDialog>());
+        Core().guiDirector = &Director();
+        Core().StartInGameGuiDirector();
+        ASSERT_EQ(Client().CreateInGamePanels(), 1);
+    }
+    void TearDown() override
+    {
+        Core().DeleteInGameGuiDirector();
+        Core().guiDirector = nullptr;
+        m_owner.reset();
+        m_server.reset();
+        Zel::ResetDeviceProfile();
+        GuiDrawTest::Fixture::TearDown();
+    }
+
+    CClientExoApp& Client() { return *Director().GetClient(); }
+    CClientAppCore& Core() { return *Client().GetCore(); }
+    CQVGuiInGameDirector& InGame() { return *Client().GetInGameGuiDirector(); }
+    CQVGuiDialogCinematic& Cinematic() { return *InGame().GetPanels()->dialogCinematic; }
+    bool OnScreen(const CQVGuiPanel& panel) { return Director().HasPanel(&panel) != 0; }
+    void Frame(float seconds)
+    {
+        Director().Update(seconds);
+        Director().Render(seconds);
+    }
+    // The harbourmaster's line, his conversation's first.
+    void SayLine(const char* text)
+    {
+        ConversationEntryView entry;
+        entry.owner = CClientExoApp::ServerToClientObjectId(m_owner->GetId());
+        entry.text = CExoText(text);
+        InGame().ShowConversationEntry(entry);
+    }
+    void OfferReplies(const std::vector<const char*>& texts)
+    {
+        ConversationReplyListView list;
+        list.entry = 7;
+        for (std::size_t row = 0; row < texts.size(); ++row) {
+            ConversationReplyView reply;
+            reply.text = CExoText(texts[row]);
+            reply.linkPosition = static_cast<std::int32_t>(10 + row);
+            list.replies.push_back(reply);
+        }
+        InGame().ShowConversationReplies(list);
+    }
+    // A frame drawn, then a still tap on the top panel's touch row, then
+    // the frame that takes it.
+    void TapTouchRow(std::int32_t row)
+    {
+        Frame(0.0f);
+        CQVGuiDialogTop& top = Cinematic().GetTopPanel();
+        IosDialogReplies& list = top.GetTouchList();
+        const CQVGuiExtent panel = top.GetScreenRect();
+        const std::int32_t x = panel.left + list.GetExtent().left + list.GetExtent().width / 2;
+        const std::int32_t y = panel.top + list.GetRowTop(row) + IosDialogReplies::kRowHeight / 2;
+        Director().HandleMouseMove(x, y);
+        Director().HandlePointerPress(false);
+        Director().HandlePointerRelease();
+        Frame(0.0f);
+    }
+
+    std::unique_ptr<CServerExoApp> m_server;
+    std::unique_ptr<CQVSCreature> m_owner;
+};
+
+TEST_F(CQVGuiDialogTest, TheFirstLineWaitsForTheBarsAndItsRepliesAfterIt)
+{
+    SayLine("The lamps are out.");
+    OfferReplies({"I will light them.", "Not tonight.", "Farewell."});
+    EXPECT_TRUE(OnScreen(Cinematic()));
+    EXPECT_NE(Cinematic().GetDialogFlags() & CQVGuiDialog::kTextDeferred, 0) << "waiting for the bars";
+    EXPECT_EQ(Cinematic().GetTopPanel().GetTouchList().GetRowCount(), 0) << "the replies wait with it";
+    Cinematic().HandleInputEvent(GuiEvent::kAccept, true);
+    EXPECT_EQ(m_owner->conversation.lineSkipped, 0) << "no skip while the text waits";
+
+    Frame(0.5f);
+    const CQVGuiDialogLetterbox& top = *InGame().GetLetterbox(0);
+    const CQVGuiDialogLetterbox& bottom = *InGame().GetLetterbox(1);
+    ASSERT_TRUE(top.IsDone());
+    ASSERT_TRUE(bottom.IsDone());
+    EXPECT_EQ(top.GetBarHeight(), 165);
+    EXPECT_EQ(bottom.GetExtent().top, 603);
+    EXPECT_EQ(bottom.GetExtent().height, 165);
+    EXPECT_EQ(Cinematic().GetTopPanel().GetTouchList().GetRowCount(), 3);
+    EXPECT_TRUE(OnScreen(Cinematic().GetTopPanel()));
+    EXPECT_EQ(Cinematic().GetTopPanel().GetEntryLabel().GetLabelText(), CExoText("The lamps are out."))
+        << "the line stays readable over the replies";
+    EXPECT_EQ(Cinematic().GetReplyList().GetItemCount(), 3);
+
+    // The digit keys: 254 is row 0, 258 row 4 of three.
+    Cinematic().HandleInputEvent(258, true);
+    EXPECT_FALSE(InGame().IsReplySelected());
+    EXPECT_EQ(InGame().GetSelectedReplyRow(), 0) << "nothing chosen yet";
+    Cinematic().HandleInputEvent(255, true);
+    EXPECT_EQ(InGame().GetSelectedReplyRow(), 1);
+    EXPECT_FALSE(OnScreen(Cinematic().GetTopPanel())) << "the list goes with the choice";
+
+    // The conversation's end takes every panel down; the next one's first
+    // line waits for the bars again.
+    InGame().EndConversation();
+    for (const CQVGuiPanel* const panel : {static_cast<const CQVGuiPanel*>(&Cinematic()),
+                                           static_cast<const CQVGuiPanel*>(&top),
+                                           static_cast<const CQVGuiPanel*>(&bottom)})
+        EXPECT_FALSE(OnScreen(*panel));
+    EXPECT_NE(Cinematic().GetDialogFlags() & CQVGuiDialog::kDeferFirstLine, 0);
+}
+
+TEST_F(CQVGuiDialogTest, AnEmptyReplyKeepsItsRowAndTheSecondTouchRowChoosesRowOne)
+{
+    SayLine("Which way?");
+    Frame(0.5f);
+    OfferReplies({"North.", "", "South."});
+    EXPECT_EQ(Cinematic().GetReplyList().GetItemCount(), 2) << "no label for the empty reply";
+    EXPECT_EQ(Cinematic().GetReplyCount(), 3);
+    EXPECT_EQ(Cinematic().GetReplyIndex(1), 11) << "its index is kept";
+    EXPECT_EQ(Cinematic().GetReplyIndex(3), -1);
+    EXPECT_EQ(Cinematic().GetReplyLabel(2).GetText().GetStyle().GetText(), CExoText("3. South."));
+    IosDialogReplies& touch = Cinematic().GetTopPanel().GetTouchList();
+    ASSERT_EQ(touch.GetRowCount(), 3);
+    EXPECT_TRUE(touch.GetReply(1).IsEmpty());
+    TapTouchRow(1);
+    EXPECT_EQ(InGame().GetSelectedReplyRow(), 1);
+    EXPECT_EQ(touch.GetRowCount(), 0) << "the tapped list empties";
+
+    // A lone empty reply ends the talk: the director takes it itself.
+    SayLine("Good night.");
+    OfferReplies({""});
+    EXPECT_EQ(Cinematic().GetTopPanel().GetTouchList().GetRowCount(), 1);
+    EXPECT_FALSE(OnScreen(Cinematic().GetTopPanel())) << "not offered";
+    EXPECT_TRUE(InGame().IsReplySelected());
+    EXPECT_EQ(InGame().GetSelectedReplyRow(), 0);
+}
+
+TEST_F(CQVGuiDialogTest, AcceptOnALineAloneAsksTheOwnersServerObjectToSkipIt)
+{
+    SayLine("Mind the tide.");
+    Frame(0.5f);
+    ASSERT_EQ(Cinematic().GetDialogFlags() & CQVGuiDialog::kTextDeferred, 0);
+    EXPECT_EQ(Cinematic().GetOwner(), CClientExoApp::ServerToClientObjectId(m_owner->GetId()));
+    Cinematic().HandleInputEvent(GuiEvent::kAccept, false);
+    EXPECT_EQ(m_owner->conversation.lineSkipped, 0) << "a release does nothing";
+    Cinematic().HandleInputEvent(GuiEvent::kSecondAccept, true);
+    EXPECT_EQ(m_owner->conversation.lineSkipped, 1);
+}
+
+TEST_F(CQVGuiDialogTest, APhoneNarrowerThanTheLayoutWidensTheMarginsAndShortensTheRows)
+{
+    Zel::SetDeviceProfile({Zel::DeviceKind::Phone, 0, 480, 320, 2.0});
+    const DialogScreen screen = DialogScreen::Of(&Director());
+    EXPECT_TRUE(screen.phone);
+    EXPECT_EQ(screen.gameWidth, 960);
+    EXPECT_EQ(screen.marginX, 37);
+    EXPECT_EQ(screen.marginY, 5);
+    CQVGuiDialogCinematic phone(&Director());
+    EXPECT_STREQ(phone.GetLayoutName(), "dialog");
+    EXPECT_EQ(phone.GetReplyList().GetExtent().height, 100);
+    EXPECT_EQ(phone.GetExtent().left, 37);
+    EXPECT_EQ(phone.GetExtent().width, 1024 - 2 * 37);
+}
+
+TEST_F(CQVGuiDialogTest, BarsArriveInHalfASecondAtAnyFrameRate)
+{
+    for (const float step : {0.001f, 0.0025f, 1.0f / 60.0f, 0.75f}) {
+        SCOPED_TRACE(step);
+        CQVGuiDialogLetterbox top(&Director());
+        CQVGuiDialogLetterbox bottom(&Director());
+        top.StartTopBar();
+        bottom.StartBottomBar();
+        float elapsed = 0.0f;
+        while (!(top.IsDone() && bottom.IsDone()) && elapsed < 2.0f) {
+            top.Draw(step);
+            bottom.Draw(step);
+            elapsed += step;
+        }
+        EXPECT_TRUE(top.IsDone());
+        EXPECT_TRUE(bottom.IsDone());
+        EXPECT_LE(elapsed, 0.52f + step);
+        EXPECT_EQ(top.GetExtent().height, 165);
+        EXPECT_EQ(bottom.GetExtent().top, 603);
+        EXPECT_EQ(bottom.GetExtent().height, 165);
+    }
+}
+
+TEST_F(CQVGuiDialogTest, AFadeHoldsThroughItsDelayAndEndsAfterItsDuration)
+{
+    struct Case {
+        const char* name;
+        bool fadeOut;
+        float delay;
+        float duration;
+        // Alpha after each frame of half a second, the first a frame of 5 s,
+        // which does not count; the clock starts at 0.1.
+        std::vector<float> alphas;
+        bool finishedAtStart;
+    };
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"fade in", false, 1.0f, 2.0f, {0.0f, 0.0f, 0.05f, 0.3f, 0.55f, 0.8f, 1.0f}, false},
+        {"fade out", true, 1.0f, 2.0f, {1.0f, 1.0f, 0.95f, 0.7f, 0.45f, 0.2f, 0.0f}, false},
+        {"no duration is at its end at once", false, 0.0f, 0.0f, {1.0f, 1.0f}, true},
+        {"a negative duration too", true, 0.0f, -3.0f, {0.0f, 0.0f}, true},
+        {"times that are not numbers count as 0", false, notANumber, notANumber, {1.0f, 1.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQVGuiDialogLetterbox cover(&Director());
+        cover.StartFadeCover();
+        EXPECT_TRUE(cover.IsFadeFinished()) << "no fade yet";
+        cover.StartFade(c.fadeOut, Vector{0.0f, 0.0f, 0.0f}, c.delay, c.duration);
+        EXPECT_FLOAT_EQ(cover.GetFadeClock(), 0.1f);
+        EXPECT_EQ(cover.IsFadeFinished(), c.finishedAtStart);
+        std::vector<float> alphas;
+        for (std::size_t frame = 0; frame < c.alphas.size(); ++frame) {
+            cover.Draw(frame == 0 ? 5.0f : 0.5f);
+            alphas.push_back(std::round(cover.GetAlpha() * 100.0f) / 100.0f);
+        }
+        EXPECT_EQ(alphas, c.alphas);
+        EXPECT_TRUE(cover.IsFadeFinished());
+    }
+}
+
+} // namespace

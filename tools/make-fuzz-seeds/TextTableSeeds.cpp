@@ -1,0 +1,23 @@
+// Seeds of the text table fuzz target: five language blocks with a
+// byte-order mark and folded letters, a line longer than an entry, and a
+// text with line feeds at a touch label's limit.
+#include <string>
+#include <vector>
+
+#include "FuzzSeeds.h"
+
+namespace {
+
+std::vector<std::string> TextTableSeeds()
+{
+    return {
+        "\xEF\xBB\xBFMove\r\nTalk\r\nD\xC3\xA9placer\r\nParler\r\nMuovi\r\nParla\r\nGehen\r\nReden\r\n"
+        "Mover\r\nHablar\r\n",
+        std::string(600, 'w') + "\nnext\xC3\n\xC3",
+        std::string(2046, 'a') + "\n\nend\n\n",
+    };
+}
+
+} // namespace
+
+ZEL_FUZZ_SEEDS("text_table", TextTableSeeds);
