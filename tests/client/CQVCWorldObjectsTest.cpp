@@ -17,6 +17,7 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCDoor.h"
+#include "server/world/CQVSDoor.h"
 #include "client/CQVCItem.h"
 #include "client/CQVCPlaceable.h"
 #include "render/scene/SceneTreeNode.h"
@@ -269,7 +270,7 @@ TEST_F(ClientWorldObjectsTest, APlaceableShowsItsRowsModelAndAColouredLightWhenT
     EXPECT_EQ(light->GetScene(), nullptr) << "the light leaves the scene with the placeable";
 }
 
-TEST_F(ClientWorldObjectsTest, ADoorShowsItsGenericRowsModelAndKeepsOnlyKnownStates)
+TEST_F(ClientWorldObjectsTest, ADoorShowsItsGenericRowsModelKeepsOnlyKnownStatesAndTakesItsServerDoorAlong)
 {
     CQVCDoor& gate = Make<CQVCDoor>();
     EXPECT_TRUE(gate.LoadDoorModel(0, 0));
@@ -280,6 +281,15 @@ TEST_F(ClientWorldObjectsTest, ADoorShowsItsGenericRowsModelAndKeepsOnlyKnownSta
         gate.SetState(state);
     }
     EXPECT_EQ(gate.GetState(), 3);
+    // The copy shows a new state at once: its server door, opening, is open
+    // with it and lets walkers through.
+    CQVSDoor original;
+    original.SetOpenState(1, 1);
+    ASSERT_EQ(original.GetOpenState(), 0) << "opening, not yet open";
+    typed.SetServerObject(&original);
+    typed.SetState(1);
+    EXPECT_EQ(original.GetOpenState(), 1);
+    typed.SetServerObject(nullptr);
 }
 
 // Rooms side by side: a point finds the first room whose rectangle holds
