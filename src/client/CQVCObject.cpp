@@ -205,9 +205,21 @@ CQVCScreenProjection::CQVCScreenProjection(const Camera& camera, std::int32_t sc
 
 std::int32_t CQVCObject::GetScreenPosition(const CQVCScreenProjection& projection, Vector& point) const
 {
+    return ProjectToScreen(projection, GetPosition(), point);
+}
+
+std::int32_t CQVCObject::GetScreenTopPosition(const CQVCScreenProjection& projection, Vector& point) const
+{
+    const float radius = std::max(m_model != nullptr ? m_model->GetBoundsRadius() : 0.0f, kMinPickRadius);
+    return ProjectToScreen(projection, GetPosition() + Vector{0.0f, 0.0f, 2.0f * radius}, point);
+}
+
+std::int32_t CQVCObject::ProjectToScreen(const CQVCScreenProjection& projection, const Vector& place,
+                                         Vector& point) const
+{
     if (!m_present || !projection.valid)
         return kScreenNotVisible;
-    const Vector view = RotateVector(projection.inverseTurn, GetPosition() - projection.position);
+    const Vector view = RotateVector(projection.inverseTurn, place - projection.position);
     // The camera looks down its -z.
     const float depth = -view.z;
     if (!(depth > projection.nearDistance))

@@ -184,6 +184,10 @@ public:
     static constexpr std::int32_t kScreenInFront = 1;
     static constexpr std::int32_t kScreenBehind = 2;
     std::int32_t GetScreenPosition(const CQVCScreenProjection& projection, Vector& point) const;
+    // The same of the object's top: its place raised by its model's
+    // bounding diameter (at least twice kMinPickRadius). The heads-up
+    // display's target box stands above it, clear of the object itself.
+    std::int32_t GetScreenTopPosition(const CQVCScreenProjection& projection, Vector& point) const;
     // The square of the radius, in the same pixels, within which a point
     // of the screen is on the object: its model's bounding radius (at least
     // kMinPickRadius) seen at its depth; 0 when it is not in front.
@@ -366,6 +370,8 @@ protected:
     void TagModels();
 
 private:
+    // A world point seen through the projection, as GetScreenPosition.
+    std::int32_t ProjectToScreen(const CQVCScreenProjection& projection, const Vector& place, Vector& point) const;
     void SetCurrentAnimation(std::int32_t animation);
     // The model stands in the object's scene while it is present and
     // fading, and leaves it once faded out.

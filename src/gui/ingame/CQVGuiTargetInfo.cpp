@@ -162,7 +162,8 @@ void CQVGuiTargetInfo::UpdateNameAndHealth(CQVCObject* target)
 
 void CQVGuiTargetInfo::PlaceBox(CQVCObject* target)
 {
-    // Step 3: where the object stands on the screen.
+    // Step 3: where the object stands on the screen: its top, so that the
+    // box above it leaves the object itself to the pointer.
     CQVGuiDirector* const director = m_owner != nullptr ? m_owner->GetDirector() : nullptr;
     CClientExoApp* const client = director != nullptr ? director->GetClient() : nullptr;
     CQVCModule* const module = client != nullptr ? client->GetCore()->loadedModule : nullptr;
@@ -171,7 +172,7 @@ void CQVGuiTargetInfo::PlaceBox(CQVCObject* target)
     Vector point;
     if (camera != nullptr && director != nullptr) {
         const CQVCScreenProjection projection(*camera, director->GetScreenHeight());
-        visible = target->GetScreenPosition(projection, point);
+        visible = target->GetScreenTopPosition(projection, point);
     }
     PlaceBoxAt(visible, point);
 }
