@@ -31,4 +31,18 @@ inline bool EnsureGLContext()
     return made;
 }
 
+// The context with a viewport of the size and texturing on; without a
+// context the benchmark is skipped with an error, and false.
+template <typename State>
+bool StartDrawing(State& state, int width, int height)
+{
+    if (!EnsureGLContext()) {
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    glEnable(GL_TEXTURE_2D);
+    return true;
+}
+
 } // namespace Bench

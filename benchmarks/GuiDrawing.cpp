@@ -52,13 +52,7 @@ GUIQuad ImageQuad(int index)
 
 bool Start(benchmark::State& state)
 {
-    if (Bench::EnsureGLContext()) {
-        glViewport(0, 0, 16, 16);
-        glEnable(GL_TEXTURE_2D);
-        return true;
-    }
-    state.SkipWithError("no OpenGL ES 2.0 context");
-    return false;
+    return Bench::StartDrawing(state, 16, 16);
 }
 
 void BM_BatchedGuiImages(benchmark::State& state)

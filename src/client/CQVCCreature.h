@@ -132,6 +132,11 @@ public:
     CQVCLevelUpStats& GetStats() { return m_stats; }
     const CQVCLevelUpStats& GetStats() const { return m_stats; }
 
+    // A waiting level-up not yet announced to the player: the portraits
+    // announce it once, and arm the mark again while none waits.
+    bool IsLevelUpUnannounced() const { return m_levelUpUnannounced; }
+    void SetLevelUpUnannounced(bool unannounced) { m_levelUpUnannounced = unannounced; }
+
     // The action menu: adds the creature's powers for a menu on itself
     // (friendly powers, no exclusions) or on a target at the squared
     // distance (hostile powers), after the entries already listed.
@@ -548,6 +553,7 @@ private:
     ObjectId m_masterId = kInvalidObjectId;
     ObjectId m_headTarget = kInvalidObjectId;
     CQVCLevelUpStats m_stats;
+    bool m_levelUpUnannounced = true;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
     AppearanceRecord m_appearanceRecord;
     float m_guiIdleTimer = 0.0f;

@@ -478,6 +478,10 @@ void ClientServerLink::SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_
 {
     CQVParty& party = m_app.GetCore()->party;
     party.SetMemberStatusStrRef(party.IndexOfMember(clientId), stringRef);
+    // The controlled creature's status is the heads-up display's message.
+    CQVGuiInGameDirector* const inGame = m_app.GetInGameGuiDirector();
+    if (inGame != nullptr && clientId != kInvalidObjectId && clientId == m_app.GetPlayerCreatureId())
+        inGame->ShowHudMessage(static_cast<std::uint32_t>(stringRef));
 }
 
 void ClientServerLink::SetOverheadText(ObjectId clientId, const CExoText& text)

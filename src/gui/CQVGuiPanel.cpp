@@ -159,6 +159,20 @@ void CQVGuiPanel::BindControl(CQVGuiControl* control, const CExoText& tag, bool 
     m_controls[id] = control;
 }
 
+bool CQVGuiPanel::HasControlTag(const CExoText& tag) const
+{
+    if (m_layout == nullptr || !m_hasControlsList)
+        return false;
+    const std::uint32_t count = m_layout->GetListSize(m_controlsList);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct controlStruct;
+        if (m_layout->GetListItem(controlStruct, m_controlsList, index) &&
+            ReadLayoutText(*m_layout, controlStruct, "TAG", CExoText()) == tag)
+            return true;
+    }
+    return false;
+}
+
 void CQVGuiPanel::ReleaseLayout()
 {
     if ((m_flags & CQVGuiPanelFlags::kLayoutHeld) == 0)

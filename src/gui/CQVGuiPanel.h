@@ -91,6 +91,8 @@ public:
     // The control loads the first CONTROLS struct whose TAG equals the tag;
     // with store set it goes into the controls array at its ID.
     void BindControl(CQVGuiControl* control, const CExoText& tag, bool store);
+    // The held layout has a CONTROLS struct of the tag.
+    bool HasControlTag(const CExoText& tag) const;
     // Lets the layout go and links every bound control's neighbours.
     void ReleaseLayout();
     void AddControl(CQVGuiControl* control);

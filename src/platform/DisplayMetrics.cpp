@@ -140,6 +140,20 @@ bool IsPhoneSizeScreen()
     return GetGameScreenSize(&width, &height) == 1;
 }
 
+bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight)
+{
+    constexpr std::int32_t kNotchedNativeHeights[] = {1624, 1792, 2436, 2688};
+    return phoneIdiom && std::find(std::begin(kNotchedNativeHeights), std::end(kNotchedNativeHeights),
+                                   nativeHeight) != std::end(kNotchedNativeHeights);
+}
+
+bool IsNotchedIPhone()
+{
+    const DeviceProfile& profile = GetDeviceProfile();
+    const double longSide = std::max(profile.pointWidth, profile.pointHeight) * profile.scale;
+    return IsNotchedScreen(profile.kind == DeviceKind::Phone, static_cast<std::int32_t>(longSide + 0.5));
+}
+
 bool IsHighResolutionScreen()
 {
     return g_profile.scale == 2.0 && GetScreenBounds().height > 480;

@@ -63,6 +63,13 @@ int GetGameScreenSize(int* width, int* height);
 // True while the main screen takes the phone layout.
 bool IsPhoneSizeScreen();
 
+// Whether a screen of that native height (pixels, the long side) on a phone
+// is one of the notched phones, which hold to one landscape orientation.
+bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight);
+// The device profile's phone with a notched screen (its long side in
+// points times its scale); false on a desktop, which is never a phone.
+bool IsNotchedIPhone();
+
 // True for a double-scale screen more than 480 points high. SDL 2 reports no
 // scale for a display before a window exists, so the profile's scale (1 for
 // the platform's own) decides.

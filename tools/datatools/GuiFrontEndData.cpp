@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "datatools/DataFolder.h"
-#include "datatools/GuiDrawData.h"
 
 namespace DataTools {
 

@@ -103,6 +103,7 @@
 #include "datatools/GuiDirectorData.h"
 #include "datatools/GuiFrontEndData.h"
 #include "datatools/GuiHudActionsData.h"
+#include "datatools/GuiHudData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiDialogData.h"
@@ -728,6 +729,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||
         !DataTools::WriteScreenScripts(destination / "override", &error) ||
+        !DataTools::WriteHudData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

@@ -1,8 +1,9 @@
 // Seeds of the GUI layout fuzz target: layouts whose controls carry the
 // target's tags, with IDs, parents, neighbours and the sub-structs of
 // borders, texts and images, an edit box and a scene view among them, and
-// the item screens' layouts.
+// the item screens' and the heads-up display's layouts.
 #include "FuzzSeeds.h"
+#include "datatools/GuiHudData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiLayoutBuilder.h"
 
@@ -37,7 +38,8 @@ std::vector<std::string> GuiLayoutSeeds()
             DataTools::BuildGuiLayout({}),
             DataTools::BuildGuiLayout(DataTools::MenuBarLayout()),
             DataTools::BuildGuiLayout(DataTools::InventoryLayout()),
-            DataTools::BuildGuiLayout(DataTools::ContainerLayout())};
+            DataTools::BuildGuiLayout(DataTools::ContainerLayout()),
+            DataTools::BuildGuiLayout(DataTools::HudLayout(1024, 768))};
 }
 
 } // namespace

@@ -22,26 +22,11 @@ CQVSCreature* ServerCreatureOf(const CQVCCreature* creature)
 
 } // namespace
 
-CQVGuiMainInterface::CQVGuiMainInterface(CQVGuiDirector* director) : CQVGuiPanel(director)
-{
-    m_targetInfo.SetOwner(this);
-}
-
 CQVGuiMainInterface::~CQVGuiMainInterface()
 {
     // The menu leaves the director before the display goes.
     m_actionMenu = nullptr;
     m_actionMenuPanel.reset();
-}
-
-void CQVGuiMainInterface::Draw(float timeStep)
-{
-    if ((m_flags & CQVGuiPanelFlags::kVisible) == 0 || GetPartyLeader() == nullptr)
-        return;
-    AdvanceActionTimers(timeStep);
-    UpdateActionLists();
-    CQVGuiPanel::Draw(timeStep);
-    DrawTargetInfo(timeStep);
 }
 
 CQVGuiControl* CQVGuiMainInterface::HitTest(std::int32_t x, std::int32_t y)
@@ -73,32 +58,11 @@ void CQVGuiMainInterface::SetTarget(ObjectId id)
         m_selectedTarget = id;
 }
 
-void CQVGuiMainInterface::ShowNotification(std::int32_t type)
-{
-    if (type < 0 || type >= kNotificationTypes)
-        return;
-    // Plot and stealth experience hide each other's notice, as do the dark
-    // and light shifts.
-    const auto pairedWith = [](std::int32_t t) { return t == 2 ? 3 : t == 3 ? 2 : t == 4 ? 5 : t == 5 ? 4 : -1; };
-    if (const std::int32_t other = pairedWith(type); other >= 0)
-        m_shownNotifications = static_cast<std::uint16_t>(m_shownNotifications & ~(1u << other));
-    m_shownNotifications = static_cast<std::uint16_t>(m_shownNotifications | (1u << type));
-}
-
 void CQVGuiMainInterface::AddFloatyText(ObjectId object, const CExoText& text, const Vector& colour, float seconds)
 {
     if (text.IsEmpty() || !std::isfinite(seconds) || seconds <= 0.0f)
         return;
     m_floatingTexts.push_back({object, text, colour, seconds});
-}
-
-void CQVGuiMainInterface::PlacePauseIndicator(std::int32_t& x, std::int32_t& y, std::int32_t width) const
-{
-    constexpr std::int32_t kInset = 3;
-    constexpr std::int32_t kReferenceWidth = 1024;
-    const std::int32_t screen = m_director != nullptr ? m_director->GetScreenWidth() : kReferenceWidth;
-    y = kInset;
-    x = screen > kReferenceWidth ? kReferenceWidth - kInset - width : screen - width - kInset;
 }
 
 const CQVParty* CQVGuiMainInterface::GetParty() const

@@ -1,25 +1,49 @@
 // The heads-up display: the panel the in-game director shows over the game,
-// with the party's portraits, the action columns, the target's box and the
-// minimap. What the pointer asks of it: which of its controls belong to the
-// target's box, and the actions the box offers for the target.
+// with the party's portraits, the action columns, the target's box, the
+// combat bar and queue, the minimap, the menu buttons that open the in-game
+// pages, the pause, solo and stealth toggles, the help and quick-save
+// buttons, the message line and the short notices. Its layout is chosen by
+// the screen's height ("mipc28x6" to "mipc216x12", "ymipc210x7" on a wide
+// phone, each with its "x" phone variant) and its touch controls are laid
+// out on a 1024 x 768 frame fitted to the screen by edge rules
+// (CQVGuiMainInterface_Layout.cpp); a control whose tag the layout lacks is
+// left out. Its frame's work and its buttons are in
+// CQVGuiMainInterface_Frame.cpp, its columns in _Actions.cpp. What the
+// pointer asks of it: which of its controls belong to the target's box, and
+// the actions the box offers for the target.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/CQVCCreatureStats.h"
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
+#include "gui/CQVGuiButton.h"
+#include "gui/CQVGuiButtonToggle.h"
+#include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/ingame/CQVGuiActionColumn.h"
+#include "gui/ingame/CQVGuiPartySlot.h"
 #include "gui/ingame/CQVGuiTargetInfo.h"
 
 class CQVCCreature;
 class CQVGuiControl;
 class CQVParty;
+class CQVSCreature;
+
+// One short notice of the display (its index is its type).
+struct CQVGuiNotificationLabel {
+    CQVGuiLabel label;
+    float SecondsLeft = 0.0f;
+    bool Pending = false;
+    std::uint8_t Type = 0;
+    bool bound = false;
+};
 
 class CQVGuiMainInterface : public CQVGuiPanel {
 public:
@@ -40,11 +64,93 @@ public:
 
     // The target's box first, then the display's own controls.
     CQVGuiControl* HitTest(std::int32_t x, std::int32_t y) override;
+    // The frame's work (the portraits, the lists, the notices, the combat
+    // bar), then the display, the target's box and the effect markers.
     void Draw(float timeStep) override;
     // The gamepad's events: the pick across the columns and running or
     // opening the picked one; the back key takes the last queued combat
     // action back.
     void HandleInputEvent(std::int32_t event, bool pressed) override;
+
+    // ---- Layout and screen fit (CQVGuiMainInterface_Layout.cpp).
+    // The layout of a screen height: 1200 and above "mipc216x12", 1024-1199
+    // "mipc212x10", 960-1023 "mipc212x9", 768-959 "ymipc210x7" on a phone
+    // wider than 1024 and "mipc210x7" elsewhere, below 768 "mipc28x6".
+    static const char* ChooseLayoutName(std::int32_t screenHeight, bool phoneWiderThan1024);
+    // The screen the touch controls are fitted to: the display's size
+    // (GetGameScreenSize's without one), whether GetGameScreenSize calls
+    // it a phone, the notch, and the display mode's height.
+    struct ScreenFit {
+        std::int32_t width = 1024;
+        std::int32_t height = 768;
+        bool phone = false;
+        bool notched = false;
+        std::int32_t displayHeight = 768;
+        // A phone above 1025 x 640.
+        bool IsLargePhone() const { return phone && width > 1025 && height > 640; }
+        // The three offsets of a large phone, else 0.
+        std::int32_t OffsetA() const { return IsLargePhone() ? (displayHeight - 660) / 2 : 0; }
+        std::int32_t OffsetB() const { return IsLargePhone() ? (708 - displayHeight) / 2 : 0; }
+        std::int32_t OffsetC() const { return IsLargePhone() ? (659 - displayHeight) / 2 : 0; }
+        static ScreenFit OfDevice(std::int32_t displayWidth, std::int32_t displayHeight);
+    };
+    enum class EdgeRule { None, Right, Left };
+    enum class VerticalRule { None, Top, Bottom };
+    // A rectangle of the 1024 x 768 frame moved to the screen.
+    static CQVGuiExtent FitToScreen(CQVGuiExtent rect, const ScreenFit& fit, EdgeRule edge, VerticalRule vertical);
+    const ScreenFit& GetScreenFit() const { return m_fit; }
+    // The layout the display loaded ("x" when its phone variant was
+    // taken); empty when none was found.
+    const std::string& GetLayoutName() const { return m_layoutName; }
+    // Whether the layout had the control's tag.
+    bool IsBound(const CQVGuiControl& control) const;
+
+    // ---- The panel's frame (CQVGuiMainInterface_Frame.cpp).
+    void Update(float timeStep) override;
+    void RefreshFonts(std::int32_t argument) override;
+
+    // The party's portraits: members 0-2 in slots 1-3, a party of two in
+    // slots 1 and 3.
+    void UpdatePartySlots();
+    static constexpr std::size_t kPartySlots = 4;
+    CQVGuiPartySlot& GetPartySlot(std::int32_t index) { return m_partySlots[static_cast<std::size_t>(index - 1)]; }
+    // The menu buttons in page order (equipment, inventory, character,
+    // abilities, messages, journal, map, options), each opening its page.
+    static constexpr std::int32_t kMenuButtons = 8;
+    CQVGuiButton& GetMenuButton(std::int32_t page) { return m_menuButtons[static_cast<std::size_t>(page)]; }
+    // Presses the menu button of the page as the player would.
+    void PressMenuButton(std::int32_t page);
+    CQVGuiButton& GetMinimapButton() { return m_minimapButton; }
+    CQVGuiButton& GetQuickSaveButton() { return m_quickSaveButton; }
+    CQVGuiButton& GetHelpButton() { return m_helpButton; }
+    CQVGuiButton& GetUpperRightFrame() { return m_upperRightFrame; }
+    CQVGuiLabel& GetMenuBackground() { return m_menuBackground; }
+    CQVGuiButtonToggle& GetPauseToggle() { return m_pauseToggle; }
+    CQVGuiButtonToggle& GetSoloToggle() { return m_soloToggle; }
+    CQVGuiButtonToggle& GetStealthToggle() { return m_stealthToggle; }
+    CQVGuiLabel& GetMoulding(std::int32_t index) { return m_mouldings[static_cast<std::size_t>(index - 1)]; }
+    CQVGuiLabel& GetQueueLabel(std::int32_t index) { return m_queueLabels[static_cast<std::size_t>(index)]; }
+    CQVGuiLabel& GetCombatMessageLabel() { return m_combatMessage; }
+    CQVGuiLabel& GetAlternateCombatMessage() { return m_alternateMessage; }
+    CQVGuiLabel& GetActionDescription() { return m_actionDesc; }
+    CQVGuiNotificationLabel& GetNotification(std::int32_t type)
+    {
+        return m_notifications[static_cast<std::size_t>(type)];
+    }
+    float GetHudMessageSeconds() const { return m_hudMessageSeconds; }
+    bool IsCombatBarShown() const { return m_combatBarShown; }
+    // The combat bar follows the client's combat state: its backgrounds,
+    // clear buttons, queue and message line show or hide together.
+    void SetCombatBarShown(bool shown);
+    // The icons of the leader's queued actions, at most four.
+    std::vector<std::string> GetQueueIconNames(const CQVSCreature& creature) const;
+    void CancelQueuedCombatAction();
+    void IgnoreKeyAction() {}
+    // The help pages are not made yet: the page asked for is kept. A
+    // pending page opens once no modal panel is up.
+    void OpenHelp(std::int32_t page) { m_openedHelpPage = page; }
+    std::int32_t GetOpenedHelpPage() const { return m_openedHelpPage; }
+    void SetPendingHelpPage(std::int32_t page) { m_pendingHelpPage = page; }
 
     // 1 for the target's name and health ("LBL_NAME", "LBL_NAMEBG",
     // "LBL_HEALTHBG", "PB_HEALTH"), 2 for any of the twelve target-column
@@ -137,8 +243,8 @@ public:
     // The tutorial of the queue shows first; when it does not, the leader's
     // last queued combat action goes, or with none its whole action queue.
     void RemoveLastQueuedAction();
-    void SuppressCombatMessage() { m_combatMessageSuppressed = true; }
-    void RestoreCombatMessage() { m_combatMessageSuppressed = false; }
+    void SuppressCombatMessage();
+    void RestoreCombatMessage();
     bool IsCombatMessageSuppressed() const { return m_combatMessageSuppressed; }
     std::vector<CQVCActionMenuEntry>& GetOwnActions(std::size_t column);
     std::vector<CQVCActionMenuEntry>& GetTargetActionList(std::size_t column);
@@ -156,9 +262,13 @@ public:
     // the pause indicator's place.
     void SetTarget(ObjectId id);
     ObjectId GetSelectedTarget() const { return m_selectedTarget; }
-    void ShowHudMessage(std::uint32_t stringRef) { m_hudMessageStrRef = stringRef; }
+    // The message line: a timed message (2.5 s) holds it; 42476, 42477
+    // and 47859 are dropped under the player's own pause.
+    static constexpr float kTimedMessageSeconds = 2.5f;
+    void ShowHudMessage(std::uint32_t stringRef);
     std::uint32_t GetHudMessageStrRef() const { return m_hudMessageStrRef; }
     static constexpr std::int32_t kNotificationTypes = 9;
+    static constexpr float kNotificationSeconds = 4.0f;
     void ShowNotification(std::int32_t type);
     // Bit N for a notice of type N on show.
     std::uint16_t GetShownNotifications() const { return m_shownNotifications; }
@@ -176,7 +286,7 @@ public:
     bool IsMinimapBorderVisible() const { return m_minimapBorderVisible; }
     void SetMinimapBorderVisible(bool visible) { m_minimapBorderVisible = visible; }
     // The pause panel's rectangle at the screen's top right, 3 pixels in
-    // (on a screen wider than 1024, as on a 1024-wide one).
+    // and under the menu buttons unless "Hide InGame GUI" is on.
     void PlacePauseIndicator(std::int32_t& x, std::int32_t& y, std::int32_t width) const;
     // The client's party; null without the client.
     const CQVParty* GetParty() const;
@@ -212,7 +322,65 @@ protected:
     bool m_combatBarShown = false;
     std::uint8_t m_combatBarOffset = 0;
 
+    // ---- The display's own controls, in the order they are bound.
+    std::array<CQVGuiPartySlot, kPartySlots> m_partySlots;
+    std::array<CQVGuiLabel, 4> m_queueLabels;
+    std::array<CQVGuiNotificationLabel, kNotificationTypes> m_notifications;
+    std::array<CQVGuiLabel, 2> m_mouldings;
+    std::array<CQVGuiLabel, 3> m_combatBackgrounds;
+    CQVGuiButton m_clearOne;
+    CQVGuiButton m_clearOne2;
+    CQVGuiButton m_clearAll;
+    CQVGuiLabel m_actionDesc;
+    CQVGuiLabel m_actionDescBackground;
+    CQVGuiLabel m_mapBorder;
+    CQVGuiLabel m_arrow;
+    CQVGuiLabel m_map;
+    CQVGuiButton m_minimapButton;
+    CQVGuiLabel m_combatMessage;
+    CQVGuiLabel m_combatMessageBackground;
+    std::array<CQVGuiButton, kMenuButtons> m_menuButtons;
+    CQVGuiLabel m_menuBackground;
+    CQVGuiLabel m_arrowMargin;
+    CQVGuiButtonToggle m_pauseToggle;
+    CQVGuiButtonToggle m_soloToggle;
+    CQVGuiButtonToggle m_stealthToggle;
+    // Made by the display itself.
+    CQVGuiLabel m_alternateMessage;
+    CQVGuiButton m_upperRightFrame;
+    CQVGuiButton m_helpButton;
+    CQVGuiButton m_quickSaveButton;
+    CQVGuiExtent m_mapViewRect{};
+    std::int32_t m_mapWidth = 0;
+    std::int32_t m_mapHeight = 0;
+    std::int32_t m_actionDescBottom = 0;
+    std::int32_t m_pendingHelpPage = -1;
+    std::int32_t m_openedHelpPage = -1;
+    float m_hudMessageSeconds = -1.0f;
+    float m_hudMessageDuration = 0.0f;
+    ScreenFit m_fit;
+    std::string m_layoutName;
+    std::vector<const CQVGuiControl*> m_bound;
+
 private:
+    // Construction's steps (CQVGuiMainInterface_Layout.cpp).
+    void LoadHudLayout();
+    bool BindTag(CQVGuiControl& control, const CExoText& tag, bool store);
+    void BindNotificationLabel(std::int32_t type);
+    void BindHandlers();
+    void FitTouchControls();
+    // The frame's steps.
+    void OnMenuButton(CQVGuiControl* control);
+    void OnToggle(CQVGuiControl* control);
+    void OnClearOne(CQVGuiControl* control);
+    void OnClearAll(CQVGuiControl* control);
+    void OnHelpButton(CQVGuiControl* control);
+    void OnQuickSaveButton(CQVGuiControl* control);
+    void UpdateNotifications(float timeStep);
+    void UpdateCombatQueue();
+    void UpdateActionDescription();
+    void UpdateToggles();
+    void UpdateMenuVisibility();
     // The list of column c (own 0-3, target 4-6); null past them.
     std::vector<CQVCActionMenuEntry>* MenuListOf(std::int32_t column);
     bool IsColumnEmpty(std::int32_t column);

@@ -109,6 +109,7 @@ CQVCCreature* CQVGuiMainInterface::GetPartyLeader() const
 
 void CQVGuiMainInterface::ResetHudMessage()
 {
+    m_hudMessageSeconds = -1.0f;
     ShowHudMessage(kDefaultHudMessage);
 }
 

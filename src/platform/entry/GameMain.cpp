@@ -35,8 +35,6 @@ constexpr float kGameHeight = 768.0f;
 constexpr float kPauseCornerWidth = 256.0f;
 constexpr float kPauseCornerHeight = 128.0f;
 
-constexpr std::array<std::int32_t, 4> kNotchedNativeHeights = {1624, 1792, 2436, 2688};
-
 // Set from will-enter-background until did-enter-foreground. The watch may
 // run on the thread that pushes the event while the hooks wait on the main
 // thread.
@@ -291,17 +289,6 @@ Zel::AppHooks& GetGameHooks()
 void SetTouchHookInputs(const TouchHookInputs& inputs)
 {
     g_inputs = inputs;
-}
-
-bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight)
-{
-    return phoneIdiom && std::ranges::find(kNotchedNativeHeights, nativeHeight) !=
-                             kNotchedNativeHeights.end();
-}
-
-bool IsNotchedIPhone()
-{
-    return false;
 }
 
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/CursorPreference.h"
+#include "platform/DisplayMetrics.h"
 #include "platform/GamepadSticks.h"
 #include "platform/PauseButton.h"
 #include "platform/PlatformCore.h"
@@ -40,9 +41,8 @@ struct TouchHookInputs {
 void SetTouchHookInputs(const TouchHookInputs& inputs);
 
 
-// Whether a screen of that native height (pixels, the long side) on a phone
-// is one of the notched phones, which hold to one landscape orientation.
-bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight);
-// False on a desktop, which is never a phone.
-bool IsNotchedIPhone();
+// The notch tests live with the display metrics, below the GUI that lays
+// out around the notch.
+using Zel::IsNotchedIPhone;
+using Zel::IsNotchedScreen;
 

@@ -42,9 +42,11 @@
 #include "client/CQVCameraDeath.h"
 #include "client/CQVCObject.h"
 #include "client/CQVClientOptions.h"
+#include "datatools/CharGenData.h"
 #include "datatools/DataFolder.h"
 #include "datatools/GuiDirectorData.h"
 #include "datatools/GuiDrawData.h"
+#include "datatools/GuiHudData.h"
 #include "datatools/GuiLayoutBuilder.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoInput.h"
@@ -58,6 +60,7 @@
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiEditbox.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiMainMenu.h"
@@ -1326,6 +1329,9 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
         CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
         if (module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr)
             return;
+        // The scene alone: the heads-up display's switch is off, as free
+        // look turns it off.
+        client->GetCore()->hudVisible = 0;
         if (firstFrame == 0)
             firstFrame = Zel::GetFramesDrawn() + 1;
         // Frames for the copies to be made, the camera placed and the
@@ -3531,6 +3537,175 @@ TEST_F(WinMainTest, ThePlayersTalkCommandStartsTheHarbourmastersTalk)
     EXPECT_EQ(line, "Evening, traveller. The lamps above Orrin Bay have gone dark again.");
     // His walk ends a metre short of the midpoint between them.
     EXPECT_LT(distance, 2.5f) << "the traveller walked up to him";
+}
+
+// The colour of a flat picture the demo's data makes: the display's own
+// fills and the portraits; black for another name.
+std::array<int, 3> DemoPictureColour(const std::string& name)
+{
+    const std::array<std::uint8_t, 3> hud = DataTools::HudPictureColour(name);
+    if (hud != std::array<std::uint8_t, 3>{0, 0, 0})
+        return {hud[0], hud[1], hud[2]};
+    for (const auto& [file, bytes] : DataTools::CharGenFiles()) {
+        if (file == name + ".tga") {
+            const std::array<int, 3> bgr = TgaPixel(bytes, 0, 0);
+            return {bgr[2], bgr[1], bgr[0]};
+        }
+    }
+    return {0, 0, 0};
+}
+
+// The heads-up display over the demo's quay, as a tablet and a 667-point
+// phone show it: the leader's portrait on its back plate, the equipment,
+// character and quick-save buttons read back their pictures at their
+// fitted places, and a tap on the inventory's button (a point at the
+// left edge) opens the menu on the pack.
+TEST_F(WinMainTest, TheHeadsUpDisplayShowsItsButtonsWhereTheScreenPutsThemAndATapOpensThePack)
+{
+    struct Screen {
+        const char* name;
+        Zel::DeviceProfile profile;
+        std::int32_t width;
+        std::int32_t height;
+        const char* layout;
+        const char* quickSaveFill;
+    };
+    const Screen screens[] = {
+        {"tablet", {Zel::DeviceKind::Tablet, 4, 1024, 768, 1.0}, 1024, 768, "mipc210x7", "ios_quicksave"},
+        {"phone", {Zel::DeviceKind::Phone, 8, 667, 375, 2.0}, 1334, 750, "xmipc28x6", "ipho_quicksave"},
+    };
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        const Zel::EntryState saved = Zel::GetEntryState();
+        Zel::GetEntryState().screenWidth = screen.width;
+        Zel::GetEntryState().screenHeight = screen.height;
+        Zel::SetDeviceProfile(screen.profile);
+        const std::string shotName = "{kApplicationSupportFolderType}\\hudshot";
+        enum class Stage { WaitForQuay, Shoot, ReadShot, TapPack, LiftFinger, WaitForPack, Done };
+        StageScript<Stage> script(Stage::WaitForQuay);
+        CQVGuiMainInterface* hud = nullptr;
+        std::string layout;
+        std::string tga;
+        struct Probe {
+            std::string what;
+            CQVGuiExtent place;
+            std::array<int, 3> colour;
+        };
+        std::vector<Probe> probes;
+        std::array<int, 2> pack{};
+        int pageShown = -1;
+        // On the offscreen display a window wider than 1024 shows only its
+        // first 1024 columns (the window layer's letterbox keeps to the
+        // display's width): the phone's right-edge buttons are checked by
+        // their places there.
+        constexpr int drawnWidth = 1024;
+        m_hooks.step = [&] {
+            if (script.EndsProgram(Stage::Done, m_hooks))
+                return;
+            CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+            switch (script.stage) {
+            case Stage::WaitForQuay: {
+                if (DirectorOverTheQuay(client) == nullptr)
+                    return;
+                hud = client->GetInGameGuiDirector()->GetMainInterfacePanel();
+                ASSERT_NE(hud, nullptr);
+                layout = hud->GetLayoutName();
+                const auto probe = [&](const char* what, const CQVGuiControl& control, const CResName& fill) {
+                    probes.push_back({what, ControlOnScreen(*hud, control), DemoPictureColour(fill.GetCString())});
+                };
+                probe("equipment", hud->GetMenuButton(0), hud->GetMenuButton(0).GetBorder().GetStyle().GetFill());
+                probe("character", hud->GetMenuButton(2), hud->GetMenuButton(2).GetBorder().GetStyle().GetFill());
+                probe("pack", hud->GetMenuButton(1), hud->GetMenuButton(1).GetBorder().GetStyle().GetFill());
+                probe("quick save", hud->GetQuickSaveButton(),
+                      hud->GetQuickSaveButton().GetBorder().GetStyle().GetFill());
+                script.Next(Stage::Shoot);
+                return;
+            }
+            case Stage::Shoot: {
+                // The portrait takes the leader's picture on the first
+                // frames the display draws.
+                CQVGuiPartySlot& slot = hud->GetPartySlot(1);
+                if (!slot.portrait.IsVisible())
+                    return;
+                const CQVGuiExtent plate = ControlOnScreen(*hud, slot.back);
+                const CQVGuiExtent portrait = ControlOnScreen(*hud, slot.portrait);
+                if (probes.size() == 4) {
+                    // A traveller without a portrait picture shows the plate
+                    // behind it.
+                    const CResName face = slot.portrait.GetBorder().GetStyle().GetFill();
+                    const CResName& shown = !face.IsSet() ? slot.back.GetBorder().GetStyle().GetFill() : face;
+                    probes.push_back({"portrait " + std::string(face.GetCString()), portrait,
+                                      DemoPictureColour(shown.GetCString())});
+                    // The plate's strip left of the portrait.
+                    probes.push_back({"back plate", {plate.left, portrait.top, portrait.left - plate.left, portrait.height},
+                                      DemoPictureColour(slot.back.GetBorder().GetStyle().GetFill().GetCString())});
+                }
+                script.ShootAfter(5, *client, shotName, Stage::ReadShot);
+                return;
+            }
+            case Stage::ReadShot:
+                script.ReadShot(shotName, tga, Stage::TapPack);
+                return;
+            case Stage::TapPack: {
+                const CQVGuiExtent place = ControlOnScreen(*hud, hud->GetMenuButton(1));
+                pack = {place.left + place.width / 2, place.top + place.height / 2};
+                PushTouch(SDL_FINGERDOWN, pack[0], pack[1]);
+                script.Next(Stage::LiftFinger);
+                return;
+            }
+            case Stage::LiftFinger:
+                if (script.FramesInStage() < 2)
+                    return;
+                PushTouch(SDL_FINGERUP, pack[0], pack[1]);
+                script.Next(Stage::WaitForPack);
+                return;
+            case Stage::WaitForPack: {
+                CQVGuiInGameDirector* const inGame = client->GetInGameGuiDirector();
+                if (!inGame->IsInGameMenuOpen())
+                    return;
+                pageShown = inGame->GetCurrentMenuPage();
+                script.Next(Stage::Done);
+                return;
+            }
+            case Stage::Done:
+                return;
+            }
+        };
+        RunEntry(ScriptedHooks::Action::None);
+        Zel::ResetDeviceProfile();
+        Zel::GetEntryState().screenWidth = saved.screenWidth;
+        Zel::GetEntryState().screenHeight = saved.screenHeight;
+        EXPECT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+        EXPECT_EQ(layout, screen.layout);
+        EXPECT_EQ(pageShown, 1) << "the tap at " << pack[0] << ", " << pack[1] << " opened the pack";
+        ASSERT_GT(tga.size(), 18u);
+        const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
+        const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+        ASSERT_EQ(probes.size(), 6u);
+        for (const Probe& probe : probes) {
+            const int x = probe.place.left + probe.place.width / 2;
+            const int y = probe.place.top + probe.place.height / 2;
+            ASSERT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << probe.what << " at " << x << ", " << y;
+            if (x >= drawnWidth) {
+                std::fprintf(stderr, "%s at %d, %d: past the %d columns drawn, checked by its place\n",
+                             probe.what.c_str(), x, y, drawnWidth);
+                continue;
+            }
+            const std::array<int, 3> bgr = TgaPixel(tga, height - 1 - y, x);
+            EXPECT_NEAR(bgr[2], probe.colour[0], 12) << probe.what << " at " << x << ", " << y;
+            EXPECT_NEAR(bgr[1], probe.colour[1], 12) << probe.what;
+            EXPECT_NEAR(bgr[0], probe.colour[2], 12) << probe.what;
+        }
+        if (screen.width == 1024) {
+            EXPECT_EQ(probes[0].place, (CQVGuiExtent{927, 0, 96, 96})) << "1024 wide: as laid out";
+            EXPECT_EQ(probes[3].place, (CQVGuiExtent{807, 5, 69, 46}));
+        } else {
+            EXPECT_EQ(probes[0].place, (CQVGuiExtent{1237, 18, 96, 96})) << "to the phone's right edge";
+            EXPECT_EQ(probes[3].place, (CQVGuiExtent{1102, 25, 90, 70}));
+        }
+    }
 }
 
 } // namespace
