@@ -73,6 +73,7 @@
 #include "gui/ingame/CQVGuiInGameInventory.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "gui/ingame/CQVGuiInGameMenu.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "net/CNetLayer.h"
@@ -113,6 +114,7 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/CombatEffects.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -3373,6 +3375,128 @@ TEST_F(WinMainTest, TheWreckersHeartbeatLineFloatsOverHim)
     EXPECT_NEAR(static_cast<float>(columns) / static_cast<float>(letters), headX, 30.0f) << "centred over him";
     long below = 0;
     EXPECT_LT(whiteIn(x - 100, x + 100, y - 56, y - 32, below), letters / 4) << "nothing like it under his head";
+}
+
+// On the quay a click on the wrecker selects him: the heads-up display's
+// target box comes up over his head where the camera shows him, with his name
+// and his attack in its first column (the icon drawn in the attack's
+// picture); a click on that icon starts the traveller's attack on him
+// through the server.
+TEST_F(WinMainTest, AClickOnTheWreckerShowsHisBoxAndAClickOnItsAttackStartsTheFight)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\targetshot";
+    enum class Stage { WaitForQuay, ClickWrecker, WaitForBox, ReadBox, ClickAttack, WaitForAttack, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
+    const auto click = [&pending](int x, int y) {
+        const std::uint64_t now = Zel::GetFramesDrawn();
+        pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, x, y));
+        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
+        pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+    };
+    std::string tga;
+    std::string name;
+    CQVGuiExtent box{};
+    CQVGuiExtent bounds{};
+    CQVGuiExtent icon{};
+    Vector seen{};
+    Vector feet{};
+    ObjectId wreckerId = kInvalidObjectId;
+    std::int32_t combatMode = 0;
+    m_hooks.step = [&] {
+        if (script.stage == Stage::Done || Zel::GetFramesDrawn() >= 300) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
+            SDL_PushEvent(&pending.front().second);
+            pending.erase(pending.begin());
+        }
+        if (!pending.empty())
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CQVGuiDirector* const director = DirectorOverTheQuay(client);
+        CQVGuiMainInterface* const hud =
+            director != nullptr ? client->GetInGameGuiDirector()->GetMainInterfacePanel() : nullptr;
+        CQVCObject* const wrecker = client != nullptr ? FindCopyByTag(*client, "tw_wrecker") : nullptr;
+        if (hud == nullptr || wrecker == nullptr || server == nullptr)
+            return;
+        const CQVGuiTargetInfo& target = hud->GetTargetInfo();
+        switch (script.stage) {
+        case Stage::WaitForQuay:
+            if (script.FramesInStage() >= 10)
+                script.Next(Stage::ClickWrecker);
+            return;
+        case Stage::ClickWrecker: {
+            wreckerId = wrecker->GetId();
+            const std::array<int, 2> at = WindowPointOf(*client, wrecker->GetPosition() + Vector{0.0f, 0.0f, 1.0f});
+            click(at[0], at[1]);
+            script.Next(Stage::WaitForBox);
+            return;
+        }
+        case Stage::WaitForBox: {
+            if (!target.IsShown() || hud->GetSelectedTarget() != wreckerId || script.FramesInStage() < 5)
+                return;
+            name = target.GetNameLabel().GetText().GetStyle().GetText().GetChars();
+            box = target.GetBox();
+            bounds = target.GetBounds();
+            icon = target.GetColumn(0).GetIcon().GetExtent();
+            const CQVCScreenProjection projection(*client->GetModule()->GetCamera(), director->GetScreenHeight());
+            wrecker->GetScreenTopPosition(projection, seen);
+            wrecker->GetScreenPosition(projection, feet);
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            script.Next(Stage::ReadBox);
+            return;
+        }
+        case Stage::ReadBox:
+            script.ReadShot(shotName, tga, Stage::ClickAttack);
+            return;
+        case Stage::ClickAttack:
+            click(box.left + icon.left + icon.width / 2, box.top + icon.top + icon.height / 2);
+            script.Next(Stage::WaitForAttack);
+            return;
+        case Stage::WaitForAttack: {
+            const CQVSCreature* const traveller = PlacedPlayerCreature(*server);
+            const CGameObject* const wreckerServer = wrecker->GetServerObject();
+            if (traveller == nullptr || wreckerServer == nullptr || traveller->attackTarget != wreckerServer->GetId())
+                return;
+            combatMode = hud->GetPartyLeader() != nullptr ? hud->GetPartyLeader()->GetCombatMode() : -1;
+            script.Next(Stage::Done);
+            return;
+        }
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "the box came up and the traveller's attack went at the wrecker";
+    EXPECT_EQ(name, "Corran Slake");
+    // The box stands centred 32 above his head, held inside its bounds, and
+    // leaves him to the pointer.
+    const int half = box.width / 2;
+    const int sx = static_cast<int>(seen.x);
+    const int sy = static_cast<int>(seen.y);
+    const int right = bounds.left + bounds.width;
+    const int bottom = bounds.top + bounds.height;
+    const int left = sx - half < bounds.left ? bounds.left : sx + half > right ? right - box.width : sx - half;
+    const int top = sy < bounds.top + 32 ? bounds.top : sy > bottom - 32 ? bottom - 32 - box.height : sy - 32 - box.height;
+    EXPECT_NEAR(box.left, std::clamp(left, bounds.left, right - box.width), 1) << "his point " << sx << ", " << sy;
+    EXPECT_NEAR(box.top, std::clamp(top, bounds.top, bottom - box.height), 1) << "his point " << sx << ", " << sy;
+    EXPECT_LT(box.top + box.height, feet.y);
+    // The attack's icon in its picture, "i_attack".
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    const std::array<int, 3> drawn =
+        TgaPixel(tga, height - 1 - (box.top + icon.top + icon.height / 2), box.left + icon.left + icon.width / 2);
+    EXPECT_NEAR(drawn[2], 250, 12);
+    EXPECT_NEAR(drawn[1], 90, 12);
+    EXPECT_NEAR(drawn[0], 20, 12);
+    // The attack began outside a fight: the traveller's combat mode is on.
+    EXPECT_EQ(combatMode, 1);
 }
 
 // The player's commands reach the traveller through the client's own
