@@ -166,14 +166,8 @@ GuiPanelLayout HudLayout(std::int32_t width, std::int32_t height)
                                        "hud_note_itemrcvd",  "hud_note_itemlost"};
     for (std::int32_t k = 0; k < 8; ++k)
         b.Label(notices[k], GuiExtent{120 + 60 * (k / 4), 220 + 60 * (k % 4), 56, 56}, noticeFills[k]);
-    // The player's own columns. The target's box is left out: shown beside
-    // the selected object it takes the player's second click on that object
-    // from the world, so that the click no longer acts on it.
+    // The player's own columns and the target's box.
     AddHudActionControls(b.layout, b.nextId);
-    std::erase_if(b.layout.controls, [](const GuiControlLayout& control) {
-        return control.tag.find("TARGET") != std::string::npos || control.tag == "LBL_NAME" ||
-               control.tag == "LBL_NAMEBG" || control.tag == "LBL_HEALTHBG" || control.tag == "PB_HEALTH";
-    });
     return b.layout;
 }
 

@@ -41,8 +41,8 @@ inline constexpr std::array<const char*, 6> kHudLayoutNames = {"mipc28x6",  "mip
 // 72 x 96), the menu buttons but the equipment's and the options' across
 // the top middle ("BTN_INV" at (258, 8), each 64 x 56, 72 apart), the
 // combat bar in the middle above the action columns, the minimap at the top
-// right and the own action columns of AddHudActionControls (not the
-// target's box, which would take the second click on a selected object).
+// right and the action columns and the target's box of
+// AddHudActionControls.
 GuiPanelLayout HudLayout(std::int32_t width, std::int32_t height);
 
 // Every fill of the display's controls and layouts, each a flat 16 x 16
