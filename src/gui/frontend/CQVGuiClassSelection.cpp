@@ -391,7 +391,8 @@ void CQVGuiClassSelection::StartNewGame()
         ReportExoWarning(__LINE__, __FILE_NAME__, "CQVGuiClassSelection: the new character could not be written");
     client->StartNewGame(m_moduleName, CExoText(kNewCharacter));
     DeleteLater();
-    client->SetInputMode(0, 0);
+    // The input stays the GUI's until the module is handed to the player:
+    // entering the game's input mode then brings the heads-up display up.
     client->SetLoadScreenImage(m_moduleName);
     client->ShowLoadScreen(1, 1, 0);
     client->SetLoadScreenHint(client->GetNextLoadScreenHint(m_moduleName, 0));

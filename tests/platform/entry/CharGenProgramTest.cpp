@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "WinMainFixture.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "gui/frontend/CQVGuiMainCharGen.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 
@@ -26,6 +27,8 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
     std::string playedName;
     std::uint16_t playedPortrait = 0;
     std::uint8_t playedClass = 0;
+    std::uint64_t placedAt = 0;
+    bool hudShown = false;
     m_hooks.step = [&] {
         CClientExoApp* const client = GetHostClient();
         if (client == nullptr)
@@ -38,9 +41,10 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
         if (clickedThrough == 0 && m_hooks.newGame.IsDone())
             clickedThrough = Zel::GetFramesDrawn();
         CServerExoApp* const server = GetAppHost()->GetServer();
-        if (clickedThrough != 0 && server != nullptr && server->GetSessionState() == 2 &&
+        if (!placed && clickedThrough != 0 && server != nullptr && server->GetSessionState() == 2 &&
             PlacedPlayerCreature(*server) != nullptr) {
             placed = true;
+            placedAt = Zel::GetFramesDrawn();
             const CQVSCreature& player = *PlacedPlayerCreature(*server);
             playedName = player.GetStatistics().GetFullName().GetChars();
             playedPortrait = player.GetPortraitId();
@@ -48,7 +52,14 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
             titleGone = client->GetCore()->mainMenu == nullptr ||
                         client->GetGuiDirector()->HasPanel(client->GetCore()->mainMenu) == 0;
         }
-        if (placed || Zel::GetFramesDrawn() >= 240)
+        // Once the client has the player's creature the game is handed over
+        // and the heads-up display comes up.
+        if (placed && !hudShown) {
+            const CQVGuiInGameDirector* const director = client->GetInGameGuiDirector();
+            hudShown = director->GetHudPanel() != nullptr &&
+                       client->GetGuiDirector()->HasPanel(director->GetHudPanel()) != 0;
+        }
+        if (hudShown || (placed && Zel::GetFramesDrawn() > placedAt + 80) || Zel::GetFramesDrawn() >= 300)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
@@ -57,6 +68,7 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
     EXPECT_LT(clickedThrough, 80u) << "a click a few frames";
     ASSERT_TRUE(placed) << "the first module runs with the player on the quay";
     EXPECT_TRUE(titleGone);
+    EXPECT_TRUE(hudShown) << "the heads-up display is on the GUI director after Play";
     // The first ready character is of class 2; the name is the generated one
     // the name step accepted.
     EXPECT_FALSE(builtName.empty());
