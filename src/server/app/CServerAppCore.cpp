@@ -100,6 +100,7 @@ CServerAppCore::~CServerAppCore()
     // exist.
     module.reset();
     objectTable.reset();
+    DeleteUnfiledObjects();
     m_players.clear();
     m_admins.clear();
     // A core deleted without its tear-down leaves no process-wide pointer

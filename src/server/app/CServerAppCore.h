@@ -246,6 +246,11 @@ public:
     bool LoadModule(const CExoText& name, CQVSPlayer* player);
     // Takes the module and everything of its world away; 1.
     std::int32_t UnloadModule();
+    // An object the object table refused (no id of its range left, a saved
+    // counter at its end) is kept here and goes with the module's objects;
+    // it forgets itself as it goes before.
+    void KeepUnfiledObject(CGameObject* object);
+    void ForgetUnfiledObject(const CGameObject* object);
     // Starts the loaded module; false unless one is loaded and waiting.
     bool RunModule();
     // The "modulesave" table keeps the module's state in saves (missing
@@ -393,6 +398,8 @@ private:
     // The player the cursor stands on, which it then passes; null at the end.
     const CQVSPlayer* StepPlayerCursor();
     std::vector<std::uint32_t> m_waitingPlayers;
+    std::vector<CGameObject*> m_unfiledObjects;
+    void DeleteUnfiledObjects();
     ObjectId m_cachedAreaId = kInvalidObjectId;
     CQVSArea* m_cachedArea = nullptr;
     std::vector<ObjectId> m_pause2Exempt;

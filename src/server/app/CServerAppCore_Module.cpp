@@ -2,6 +2,7 @@
 // request, the load's stages over the following ticks, running the loaded
 // module and unloading it; and the records of the transport, whose
 // administration text goes to the parser of CServerAppCore_Admin.cpp.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -411,6 +412,7 @@ std::int32_t CServerAppCore::UnloadModule()
     // The old table deletes every object still in it; the objects find the
     // new, empty table as they go.
     objectTable = std::make_unique<CGameObjectTable>(1);
+    DeleteUnfiledObjects();
     if (aiMaster) {
         aiMaster->ClearEventQueue();
     }
@@ -418,6 +420,29 @@ std::int32_t CServerAppCore::UnloadModule()
         manager->DeleteDirectory(CExoText(kCurrentGameFolder), true, true);
     }
     return 1;
+}
+
+void CServerAppCore::KeepUnfiledObject(CGameObject* object)
+{
+    m_unfiledObjects.push_back(object);
+}
+
+void CServerAppCore::ForgetUnfiledObject(const CGameObject* object)
+{
+    const auto found = std::find(m_unfiledObjects.begin(), m_unfiledObjects.end(), object);
+    if (found != m_unfiledObjects.end()) {
+        m_unfiledObjects.erase(found);
+    }
+}
+
+void CServerAppCore::DeleteUnfiledObjects()
+{
+    // One at a time: any other an object deletes on its way forgets itself.
+    while (!m_unfiledObjects.empty()) {
+        CGameObject* const last = m_unfiledObjects.back();
+        m_unfiledObjects.pop_back();
+        delete last;
+    }
 }
 
 bool CServerAppCore::RunModule()

@@ -97,15 +97,18 @@ void CQVSObject::RegisterInObjectTable(ObjectId id, std::int32_t highIds)
         }
         // The player's creature keeps its id whatever a file says: the
         // newcomer takes a fresh one instead.
+        // The holder keeps its id should no other be left for it.
         if (holder != nullptr && id != server->GetPlayerCreatureId()) {
             ObjectId moved = kInvalidObjectId;
             table->TakeObject(id, holder);
             if (table->AddObject(moved, holder, 0) == CGameObjectTable::kResultOk) {
                 holder->AssignId(moved);
                 ReportIdChange("CQVSObject", id, moved);
-            }
-            if (table->InsertAtId(id, this) == CGameObjectTable::kResultOk) {
-                return;
+                if (table->InsertAtId(id, this) == CGameObjectTable::kResultOk) {
+                    return;
+                }
+            } else {
+                table->InsertAtId(id, holder);
             }
         }
     }
@@ -115,6 +118,19 @@ void CQVSObject::RegisterInObjectTable(ObjectId id, std::int32_t highIds)
             ReportIdChange("CQVSObject (new object)", id, fresh);
         }
         SetId(fresh);
+        return;
+    }
+    // No id is left (a saved game's id counter at the end of its range):
+    // the object is in no table, and the core keeps it so that it goes with
+    // the module's objects all the same. Without an id nothing finds it.
+    char comment[128];
+    std::snprintf(comment, sizeof(comment), "CQVSObject: no object id is left for 0x%08X; the object is kept out of play",
+                  static_cast<unsigned>(id));
+    ReportExoWarning(__LINE__, __FILE__, comment);
+    SetId(kInvalidObjectId);
+    if (CServerAppCore* const core = server->GetCore()) {
+        core->KeepUnfiledObject(this);
+        m_unfiled = true;
     }
 }
 
@@ -122,6 +138,9 @@ CQVSObject::~CQVSObject()
 {
     CServerExoApp* const server = GetServerExoApp();
     bool inPlay = false;
+    if (m_unfiled && server != nullptr && server->GetCore() != nullptr) {
+        server->GetCore()->ForgetUnfiledObject(this);
+    }
     if (server != nullptr) {
         server->GetAIMaster()->WithdrawObject(this);
         if (CGameObjectTable* const table = server->GetObjectTable()) {

@@ -595,5 +595,7 @@ private:
     std::int32_t m_deathFadeDefault = 0;
     std::int32_t m_fadeDelay = 0;
     mutable CGameObject* m_clientObject = nullptr;
+    // Kept by the server core: the object table had no id for it.
+    bool m_unfiled = false;
     std::vector<CQVSVisualEffectEntry> m_visualEffects;
 };
