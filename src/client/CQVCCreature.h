@@ -383,6 +383,10 @@ public:
     void SetDriverRunSpeed(float speed) { m_driverRunSpeed = speed; }
     float GetDriverRunSpeed() const { return m_driverRunSpeed; }
     void Update(float seconds) override;
+    // The portrait the server names goes to the statistics as well, where
+    // the screens and the party's portrait buttons read it.
+    void SetPortraitId(std::uint16_t id) override;
+    void SetPortrait(const CExoText& name) override;
 
     // The talent a cast animation brings: its id and the item or object it
     // uses.

@@ -1,6 +1,6 @@
 // What the server's creature updates keep on the client's creature: its
-// walk and move target, the action an animation plays out, stealth, the
-// party state, the perception entries and the alignment.
+// portrait, its walk and move target, the action an animation plays out,
+// stealth, the party state, the perception entries and the alignment.
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +19,18 @@ constexpr float kReachedSquared = 1e-4f;
 constexpr float kTurnDegreesPerSecond = 90.0f;
 
 } // namespace
+
+void CQVCCreature::SetPortraitId(std::uint16_t id)
+{
+    CQVCObject::SetPortraitId(id);
+    m_stats.SetPortraitId(id);
+}
+
+void CQVCCreature::SetPortrait(const CExoText& name)
+{
+    CQVCObject::SetPortrait(name);
+    m_stats.Portrait = CResName(name);
+}
 
 void CQVCCreature::SetPath(const std::vector<Vector>& points, std::uint8_t movement, const Vector& position)
 {

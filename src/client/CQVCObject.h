@@ -253,10 +253,10 @@ public:
     std::int32_t GetLoopingAnimation() const { return m_loopingAnimation; }
 
     // The portrait row the server names (0xFFFE and 0xFFFF: a portrait of
-    // its own, by name).
-    void SetPortraitId(std::uint16_t id) { m_portraitId = id; }
+    // its own, by name). A creature keeps both in its statistics too.
+    virtual void SetPortraitId(std::uint16_t id) { m_portraitId = id; }
     std::uint16_t GetPortraitId() const { return m_portraitId; }
-    void SetPortrait(const CExoText& name) { m_portrait = name; }
+    virtual void SetPortrait(const CExoText& name) { m_portrait = name; }
     const CExoText& GetPortrait() const { return m_portrait; }
 
     // The environment map the object's model takes (1, 1, "DEFAULT": the

@@ -36,8 +36,24 @@ CQVParty::CQVParty()
 
 void CQVParty::AddMember(ObjectId clientId)
 {
-    if (clientId != kInvalidObjectId && IndexOfMember(clientId) < 0) {
+    if (clientId == kInvalidObjectId || IndexOfMember(clientId) >= 0) {
+        return;
+    }
+    // A companion the server adds can come before the player's own creature
+    // reaches the client: the one the player steers still leads.
+    if (clientId == m_playerCreatureId) {
+        m_members.insert(m_members.begin(), Member{clientId, 0, kNoTarget});
+        m_leaderSeen = false;
+    } else {
         m_members.push_back({clientId, 0, kNoTarget});
+    }
+}
+
+void CQVParty::SetPlayerCreatureId(ObjectId clientId)
+{
+    m_playerCreatureId = clientId;
+    if (HandLeadership(IndexOfMember(clientId))) {
+        m_leaderSeen = false;
     }
 }
 

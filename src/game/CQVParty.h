@@ -22,15 +22,17 @@
 
 class CQVParty {
 public:
-    // The member's client id joins the formation at its end; a member
+    // The member's client id joins the formation at its end, the player's
+    // creature at its front, as the one the player steers leads; a member
     // already in it stays where it is.
     void AddMember(ObjectId clientId);
     void RemoveMember(ObjectId clientId);
     void Clear() { m_members.clear(); }
 
     // The player's creature as the client names it; the invalid id while
-    // there is none.
-    void SetPlayerCreatureId(ObjectId clientId) { m_playerCreatureId = clientId; }
+    // there is none. A member that becomes it takes the lead (as
+    // HandLeadership hands it), and the leader's trail starts afresh from it.
+    void SetPlayerCreatureId(ObjectId clientId);
     ObjectId GetPlayerCreatureId() const { return m_playerCreatureId; }
 
     std::int32_t GetMemberCount() const { return static_cast<std::int32_t>(m_members.size()); }

@@ -181,6 +181,9 @@ TEST_F(ClientCreatureUpdateTest, OrientationAndPortraitTakeTheirStandIns)
         EXPECT_TRUE(ReadToEnd());
         EXPECT_EQ(creature.GetPortraitId(), c.id);
         EXPECT_EQ(creature.GetPortrait(), CExoText(c.shown)) << c.name;
+        // The statistics the screens read hold the same.
+        EXPECT_EQ(creature.GetStats().PortraitId, c.id);
+        EXPECT_EQ(creature.GetStats().GetPortraitResName(0), CResName(c.shown)) << c.name;
     }
 }
 

@@ -162,4 +162,46 @@ TEST(CQVPartyTest, ALeaderHandsTheLeadToAMember)
     EXPECT_EQ(party.GetMemberId(0), 0x80000030u);
 }
 
+// A companion the server adds reaches the client before the player's own
+// creature: whether the player's creature is named before or after it
+// joins, it leads, the companion behind it, and the trail starts again
+// from it.
+TEST(CQVPartyTest, ThePlayersCreatureLeadsAnyCompanionThatJoinedBeforeIt)
+{
+    constexpr ObjectId kCompanion = 0x80000020;
+    constexpr ObjectId kPlayer = 0x80000010;
+    for (const bool namedFirst : {false, true}) {
+        SCOPED_TRACE(namedFirst ? "named before it joins" : "named after it joins");
+        CQVParty party;
+        party.AddMember(kCompanion);
+        party.UpdateLeader(Vector{5.0f, 5.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f}, 0.1f);
+        party.UpdateLeader(Vector{5.0f, 7.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f}, 0.1f);
+        ASSERT_EQ(party.GetTrailCount(), 2);
+        if (namedFirst) {
+            party.SetPlayerCreatureId(kPlayer);
+            EXPECT_EQ(party.GetMemberId(0), kCompanion) << "not a member yet";
+        }
+        party.AddMember(kPlayer);
+        if (!namedFirst) {
+            party.SetPlayerCreatureId(kPlayer);
+        }
+        EXPECT_EQ(party.GetMemberId(0), kPlayer);
+        EXPECT_EQ(party.GetMemberId(1), kCompanion);
+        party.UpdateLeader(Vector{1.0f, 2.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f}, 0.1f);
+        EXPECT_EQ(party.GetTrailCount(), 1);
+        EXPECT_FLOAT_EQ(party.GetTrailPoint(party.GetTrailHead()).position.x, 1.0f);
+    }
+    // Naming a member that already leads, or no member, changes nothing.
+    CQVParty party;
+    party.AddMember(kPlayer);
+    party.AddMember(kCompanion);
+    party.UpdateLeader(Vector{5.0f, 5.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f}, 0.1f);
+    party.UpdateLeader(Vector{5.0f, 7.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f}, 0.1f);
+    party.SetPlayerCreatureId(kPlayer);
+    party.SetPlayerCreatureId(0x80000099);
+    party.SetPlayerCreatureId(kPlayer);
+    EXPECT_EQ(party.GetMemberId(0), kPlayer);
+    EXPECT_EQ(party.GetTrailCount(), 2);
+}
+
 } // namespace

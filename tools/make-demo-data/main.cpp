@@ -329,14 +329,17 @@ bool BuildArchives(const fs::path& archives, const fs::path& destination, std::s
     });
 }
 
-// The rule tables the demo's sources leave out, header-only.
+// The rule tables the demo's sources leave out, header-only; a table one of
+// the data builders already wrote (the character generation's portraits)
+// keeps its rows.
 bool BuildHeaderOnlyRuleTables(const fs::path& demo, const fs::path& destination,
                                std::string* error)
 {
     std::error_code ignored;
     DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
     for (auto& [name, file] : set.tables) {
-        if (fs::exists(demo / kTablesFolder / (name + ".2da"), ignored)) {
+        if (fs::exists(demo / kTablesFolder / (name + ".2da"), ignored) ||
+            fs::exists(destination / "override" / (name + ".2da"), ignored)) {
             continue;
         }
         file.table.rows.clear();

@@ -2894,19 +2894,38 @@ private:
     LPALCDEVICERESUMESOFT m_resume = nullptr;
 };
 
+// More damage than the creature has, untyped and from no one, through the
+// server's event queue.
+void ScheduleFatalDamage(CServerExoApp& server, const CQVSCreature& creature)
+{
+    auto damage = std::make_unique<CGameEffectData>(1);
+    damage->type = CombatEffects::kTypeDamage;
+    damage->SetDurationType(CombatEffects::kInstant);
+    damage->SetIntCount(22);
+    for (std::int32_t bucket = 0; bucket <= 14; ++bucket)
+        damage->SetInt(bucket, -1);
+    const std::int32_t amount = creature.GetHitPointsLeft(1) + 50;
+    damage->SetInt(0, amount);
+    damage->SetInt(14, amount);
+    ASSERT_NE(server.GetAIMaster()->ScheduleEventAfter(0, 0, kInvalidObjectId, creature.GetId(), kEventApplyEffect,
+                                                        damage.release()),
+              0);
+}
+
 // The traveller struck down on the quay by a damage effect through the
-// server's event queue: the party all down, the client shows the game-over
-// notice with its text over the quay; the player's click on its OK plays
-// the GUI's click and brings the main menu back: the server stops, the quay
-// goes and the menu takes the input.
+// server's event queue, once the deckhand beside him is down: the party all
+// down, the client shows the game-over notice with its text over the quay,
+// the camera circling the traveller; the player's click on its OK plays the
+// GUI's click and brings the main menu back: the server stops, the quay goes
+// and the menu takes the input.
 TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMainMenu)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 100000;
     const GuiDisplay display;
     const std::string shotName = "{kApplicationSupportFolderType}\\gameovershot";
-    enum class Stage { WaitForQuay, ShootQuay, ReadQuayShot, Strike, WaitForNotice, Shoot, ReadShot, Point, Press,
-                       Release, Check, Done };
+    enum class Stage { WaitForQuay, ShootQuay, ReadQuayShot, StrikeDeckhand, StrikeTraveller, WaitForNotice, Shoot,
+                       ReadShot, Point, Press, Release, Check, Done };
     StageScript<Stage> script(Stage::WaitForQuay);
     std::string quayTga;
     std::string tga;
@@ -2914,6 +2933,8 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     CQVGuiExtent ok;
     CExoText shownText;
     std::int32_t hitPointsAfter = 1;
+    ObjectId travellerId = kInvalidObjectId;
+    const CQVSCreature* deckhand = nullptr;
     bool deathCameraOnTraveller = false;
     bool clickPlayingBefore = true;
     bool clickPlayingAfter = false;
@@ -2946,26 +2967,27 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
             script.ShootAfter(10, *client, shotName, Stage::ReadQuayShot);
             return;
         case Stage::ReadQuayShot:
-            script.ReadShot(shotName, quayTga, Stage::Strike);
+            script.ReadShot(shotName, quayTga, Stage::StrikeDeckhand);
             return;
-        case Stage::Strike: {
-            // More than the traveller has, untyped, from no one.
-            const CQVSCreature* const traveller = PlacedPlayerCreature(*server);
-            auto damage = std::make_unique<CGameEffectData>(1);
-            damage->type = CombatEffects::kTypeDamage;
-            damage->SetDurationType(CombatEffects::kInstant);
-            damage->SetIntCount(22);
-            for (std::int32_t bucket = 0; bucket <= 14; ++bucket)
-                damage->SetInt(bucket, -1);
-            const std::int32_t amount = traveller->GetHitPointsLeft(1) + 50;
-            damage->SetInt(0, amount);
-            damage->SetInt(14, amount);
-            ASSERT_NE(server->GetAIMaster()->ScheduleEventAfter(0, 0, kInvalidObjectId, traveller->GetId(),
-                                                                 kEventApplyEffect, damage.release()),
-                      0);
+        case Stage::StrikeDeckhand:
+            // More than each has, untyped, from no one: first the deckhand,
+            // who goes down beside him, then the traveller, the last of the
+            // party standing.
+            travellerId = PlacedPlayerCreature(*server)->GetId();
+            deckhand = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_deckhand"), 0));
+            ASSERT_NE(deckhand, nullptr);
+            ScheduleFatalDamage(*server, *deckhand);
+            next(Stage::StrikeTraveller);
+            return;
+        case Stage::StrikeTraveller:
+            if (CQVSCreature::IsDownedPartyMember(deckhand) == 0 && deckhand->IsDead() == 0) {
+                if (framesInStage() > 60)
+                    next(Stage::Done);
+                return;
+            }
+            ScheduleFatalDamage(*server, *server->FindCreature(travellerId));
             next(Stage::WaitForNotice);
             return;
-        }
         case Stage::WaitForNotice: {
             CQVGuiMessageBox& box = director->GetMessageBox();
             if (director->GetTopModalPanel() != &box) {
@@ -2973,7 +2995,7 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
                     next(Stage::Done);
                 return;
             }
-            if (const CQVSCreature* const traveller = PlacedPlayerCreature(*server)) {
+            if (const CQVSCreature* const traveller = server->FindCreature(travellerId)) {
                 hitPointsAfter = traveller->GetHitPointsLeft(1);
                 // The camera circles over the fallen traveller.
                 const CQVCCreature* const copy =
@@ -3184,6 +3206,84 @@ TEST_F(WinMainTest, AWindowCloseAsksOverThePausedQuayCancelPlaysOnAndOkEndsThrou
     // The frames that take the OK click end the loop, which shuts down.
     EXPECT_LE(Zel::GetFramesDrawn(), releaseFrame + 2);
     EXPECT_EQ(GetAppHost(), nullptr);
+}
+
+// Wenna the deckhand is in the traveller's party on the quay: the next
+// leader key (G) hands her the lead, which the server follows (its player
+// controls her), with the key's GUI sound (6).
+TEST_F(WinMainTest, TheNextLeaderKeyHandsTheLeadToTheDeckhandWithItsSound)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    m_hooks.passToGameHooks = true;
+    const GuiDisplay display;
+    enum class Stage { WaitForParty, Key, Done };
+    StageScript<Stage> script(Stage::WaitForParty);
+    std::unique_ptr<HeldSoundDevice> held;
+    bool deviceHeld = false;
+    bool soundPlayingBefore = true;
+    bool soundPlayingAfter = false;
+    ObjectId travellerCopy = kInvalidObjectId;
+    ObjectId leaderBefore = kInvalidObjectId;
+    ObjectId leaderAfter = kInvalidObjectId;
+    ObjectId deckhandCopy = kInvalidObjectId;
+    ObjectId controlledAfter = kInvalidObjectId;
+    ObjectId deckhand = kInvalidObjectId;
+    CResName deckhandPortrait;
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVGuiDirector* const director = DirectorOverTheQuay(client);
+        if (director == nullptr)
+            return;
+        const CQVParty& party = client->GetCore()->party;
+        switch (script.stage) {
+        case Stage::WaitForParty: {
+            const CQVCObject* const copy = FindCopyByTag(*client, "tw_deckhand");
+            if (copy == nullptr || party.IndexOfMember(copy->GetId()) < 0 || script.FramesInStage() < 5)
+                return;
+            deckhandCopy = copy->GetId();
+            if (const CQVCCreature* const creature = client->GetCreatureById(deckhandCopy))
+                deckhandPortrait = creature->GetStats().GetPortraitResName(1);
+            travellerCopy = CClientExoApp::ServerToClientObjectId(GetAppHost()->GetServer()->GetPlayerCreatureId());
+            leaderBefore = party.GetMemberId(0);
+            held = std::make_unique<HeldSoundDevice>();
+            deviceHeld = held->IsHeld();
+            const CExoSoundSource* const sound = director->GetGuiSound(6);
+            soundPlayingBefore = sound == nullptr || sound->IsPlaying();
+            PushKey(SDLK_g, "g");
+            script.Next(Stage::Key);
+            return;
+        }
+        case Stage::Key: {
+            if (party.GetMemberId(0) == leaderBefore && script.FramesInStage() < 20)
+                return;
+            leaderAfter = party.GetMemberId(0);
+            const CExoSoundSource* const sound = director->GetGuiSound(6);
+            soundPlayingAfter = sound != nullptr && sound->IsPlaying();
+            held.reset();
+            CServerExoApp* const server = GetAppHost()->GetServer();
+            CQVSClient* const local = server->FindClientByPlayerId(0, 1);
+            const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
+            controlledAfter = player != nullptr ? player->GetControlledObject() : kInvalidObjectId;
+            deckhand = server->GetModule()->GetObjectByTag(CExoText("tw_deckhand"), 0);
+            script.Next(Stage::Done);
+            return;
+        }
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done);
+    EXPECT_EQ(leaderBefore, travellerCopy) << "the traveller leads at first";
+    EXPECT_EQ(deckhandPortrait, CResName("po_f9")) << "her face for the party's portrait buttons";
+    EXPECT_EQ(leaderAfter, deckhandCopy) << "the key hands her the lead";
+    EXPECT_EQ(controlledAfter, deckhand) << "the server's player controls her";
+    EXPECT_TRUE(deviceHeld);
+    EXPECT_FALSE(soundPlayingBefore);
+    EXPECT_TRUE(soundPlayingAfter) << "the key's GUI sound";
 }
 
 // A gamepad that goes while the quay runs: its notice asks for the game's
