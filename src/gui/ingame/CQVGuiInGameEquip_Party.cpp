@@ -8,6 +8,7 @@
 #include "client/CQVCCreature.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/ingame/CQVGuiInGameEquip.h"
+#include "gui/ingame/PartyPortraitButtons.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CServerExoApp.h"
@@ -104,17 +105,7 @@ void CQVGuiInGameEquip::RefreshSwitching(bool show)
         return;
     }
     if (!IsNpcBrowse()) {
-        CQVCCreature* const portraits[2] = {
-            members >= 2 ? client->GetCreatureById(client->GetCore()->party.GetMemberId(1)) : nullptr,
-            members >= 3 ? client->GetCreatureById(client->GetCore()->party.GetMemberId(2)) : nullptr};
-        CQVGuiButton* const buttons[2] = {&m_change1, &m_change2};
-        for (std::size_t which = 0; which < 2; ++which) {
-            buttons[which]->SetVisible(members >= static_cast<std::int32_t>(which) + 2);
-            const CResName portrait =
-                portraits[which] != nullptr ? portraits[which]->GetStats().GetPortraitResName(1) : CResName();
-            buttons[which]->GetBorder().GetStyle().SetFill(portrait, false);
-            buttons[which]->GetHilightBorder().GetStyle().SetFill(portrait, false);
-        }
+        ShowPartyPortraits(client, m_change1, m_change2);
         return;
     }
     std::int64_t start = m_change1.GetUserValue();

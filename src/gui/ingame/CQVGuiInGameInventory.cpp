@@ -10,6 +10,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/hud/IosFloatingButtonIcon.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
+#include "gui/ingame/PartyPortraitButtons.h"
 #include "platform/DisplayMetrics.h"
 #include "render/gui/CVorGUIString.h"
 #include "server/app/CQVSPartyState.h"
@@ -41,6 +42,10 @@ constexpr std::int32_t kEventLineUp = 57;
 constexpr std::int32_t kEventLineDown = 58;
 constexpr std::int32_t kEventScrollUp = 49;
 constexpr std::int32_t kEventScrollDown = 50;
+// The gamepad's Y and the next-leader key hand the lead on by one member.
+constexpr std::int32_t kEventNextLeader = 206;
+// A change button's member before the page chose one.
+constexpr std::int64_t kMemberNone = -2;
 // The change glyph sits up and left of the first change button.
 constexpr std::int32_t kGlyphOffset = -30;
 
@@ -90,9 +95,11 @@ CQVGuiInGameInventory::CQVGuiInGameInventory(CQVGuiDirector* director) : CQVGuiP
     m_exit.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameInventory::OnExitButton);
     m_use.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameInventory::OnUseButton);
     m_filter.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameInventory::OnFilterButton);
-    m_change1.SetHelpStrRef(38693);
-    m_change1.SetKeyAction(206);
-    m_change2.SetHelpStrRef(38693);
+    for (CQVGuiButton* button : {&m_change1, &m_change2}) {
+        button->SetHelpStrRef(kChangeHelpStrRef);
+        button->SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameInventory::OnChangeButton);
+    }
+    m_change1.SetKeyAction(kEventNextLeader);
     m_items.SetListFlag(CQVGuiListBox::kDrawScrollBar, true);
     m_items.SetListFlag(CQVGuiListBox::kOwnsItems, false);
     if (CQVGuiControl* prototype = m_descriptionList.GetPrototype()) {
@@ -399,6 +406,29 @@ void CQVGuiInGameInventory::OnFilterButton(CQVGuiControl* control)
     HandleInputEvent(GuiEvent::kEvent41, control->GetLastPressed());
 }
 
+void CQVGuiInGameInventory::RefreshChangeButtons()
+{
+    const std::int32_t members = ShowPartyPortraits(m_director != nullptr ? m_director->GetClient() : nullptr,
+                                                    m_change1, m_change2);
+    m_changeGlyph.SetVisible(members > 1);
+}
+
+bool CQVGuiInGameInventory::StepLeader(std::int32_t steps)
+{
+    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
+    if (client == nullptr || !client->CyclePartyLeader(0, 0, steps))
+        return false;
+    m_state = static_cast<std::uint8_t>(m_state | kRebuild);
+    RefreshChangeButtons();
+    return true;
+}
+
+void CQVGuiInGameInventory::OnChangeButton(CQVGuiControl* control)
+{
+    if (control->GetLastPressed() && StepLeader(control == &m_change1 ? 1 : 2))
+        m_director->PlayGuiSound(kGuiSound);
+}
+
 void CQVGuiInGameInventory::HandleInputEvent(std::int32_t event, bool pressed)
 {
     if (pressed) {
@@ -418,6 +448,12 @@ void CQVGuiInGameInventory::HandleInputEvent(std::int32_t event, bool pressed)
             if (m_director != nullptr)
                 m_director->PlayGuiSound(kGuiSound);
             m_state = static_cast<std::uint8_t>(m_state | kRebuild);
+            break;
+        case GuiEvent::kEvent42:
+        case kEventNextLeader:
+            if (m_director != nullptr)
+                m_director->PlayGuiSound(kGuiSound);
+            StepLeader(1);
             break;
         case kEventPageUp:
             scroll(kEventScrollUp, kDescriptionPageLines);
@@ -441,8 +477,9 @@ void CQVGuiInGameInventory::HandleInputEvent(std::int32_t event, bool pressed)
 void CQVGuiInGameInventory::OnActivate()
 {
     m_shownMember = 255;
-    m_change1.SetVisible(false);
-    m_change2.SetVisible(false);
+    m_change1.SetUserValue(kMemberNone);
+    m_change2.SetUserValue(kMemberNone);
+    RefreshChangeButtons();
     RefreshCaptions();
     RebuildItemList();
     m_exit.OnHover(false);
@@ -450,7 +487,6 @@ void CQVGuiInGameInventory::OnActivate()
     CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
     if (client != nullptr)
         client->ShowTutorialPopup(kInventoryTutorial);
-    m_changeGlyph.SetVisible(client != nullptr && client->GetCore()->party.GetMemberCount() > 1);
 }
 
 void CQVGuiInGameInventory::OnDeactivate()

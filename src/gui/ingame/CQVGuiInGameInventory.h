@@ -32,6 +32,7 @@ public:
     static constexpr std::uint32_t kUseDelayStrRef = 42409;
     static constexpr std::uint32_t kEquippableStrRef = 42485;
     static constexpr std::uint32_t kNotUsableStrRef = 42486;
+    static constexpr std::uint32_t kChangeHelpStrRef = 38693;
     // The filters' names, 0 to 5: everything, new, plot, equippable, the
     // rest, usable.
     static constexpr std::uint32_t kFilterNames[] = {41822, 42165, 41818, 41821, 41819, 41820};
@@ -73,6 +74,9 @@ public:
     CQVGuiButton& GetUseButton() { return m_use; }
     CQVGuiButton& GetFilterButton() { return m_filter; }
     CQVGuiButton& GetExitButton() { return m_exit; }
+    // The portraits of party members 1 and 2: a press hands the lead on by
+    // one or two members.
+    CQVGuiButton& GetChangeButton(std::size_t which) { return which == 0 ? m_change1 : m_change2; }
     IosFloatingButtonIcon& GetChangeGlyph() { return m_changeGlyph; }
     std::uint8_t GetStateFlags() const { return m_state; }
     const std::vector<ObjectId>& GetSeenNewItems() const { return m_seen; }
@@ -85,6 +89,13 @@ private:
     };
 
     void RefreshCaptions();
+    // The change buttons and the Y glyph follow the client party.
+    void RefreshChangeButtons();
+    // The client hands the lead on; when it changed, the list is rebuilt at
+    // the next draw for the new leader and the portraits follow. False
+    // when the lead stayed.
+    bool StepLeader(std::int32_t steps);
+    void OnChangeButton(CQVGuiControl* control);
     void RefreshCharacter();
     void AddRow(CQVSItem& item, bool equipped, std::int32_t row, std::vector<CQVGuiControl*>& rows);
     // The refusal of the item for the shown creature, 0 when it is used.

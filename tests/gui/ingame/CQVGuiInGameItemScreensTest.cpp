@@ -3,6 +3,7 @@
 // the server's open message puts up and whose buttons tell the server.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,15 +21,20 @@
 #include "gui/ingame/CQVGuiInGameInventory.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "gui/ingame/CQVGuiInGameMenu.h"
+#include "gui/ingame/CQVGuiMessageBox.h"
 #include "net/CNetLayer.h"
+#include "platform/DisplayMetrics.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CQVSPartyState.h"
+#include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSPlaceable.h"
 #include "support/CapturingServer.h"
+#include "support/ScopedRules.h"
+#include "datatools/RuleTableSet.h"
 
 namespace Zel::Test {
 namespace {
@@ -38,6 +44,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
+        AddRuleTables();
         AddLayout("top", DataTools::MenuBarLayout());
         AddLayout("inventory", DataTools::InventoryLayout());
         AddLayout("container", DataTools::ContainerLayout());
@@ -77,13 +84,21 @@ protected:
         m_client.SetPlayerCreatureId(kInvalidObjectId);
         m_copy->SetServerObject(nullptr);
         m_items.clear();
+        for (CQVCCreature* copy : m_companionCopies)
+            copy->SetServerObject(nullptr);
+        m_companions.clear();
         m_placeable.reset();
         m_traveller.reset();
         m_area.reset();
         m_server.reset();
+        m_rules.reset();
         SetTlkTable(nullptr);
         GuiFixture::TearDown();
     }
+
+    // Rule tables of a fixture of its own, written before the layouts
+    // serve the folder.
+    virtual void AddRuleTables() {}
 
     CClientAppCore& Core() { return *m_client.GetCore(); }
     CQVGuiInGameDirector& InGame() { return *m_client.GetInGameGuiDirector(); }
@@ -123,6 +138,24 @@ protected:
             rows.push_back(dynamic_cast<CQVGuiButton*>(list.GetItem(index))->GetCaption().GetStyle().GetText());
         return rows;
     }
+    // A companion in the party behind the others, with its client copy and
+    // the portrait it shows.
+    ObjectId AddCompanion(const char* portrait)
+    {
+        m_companions.push_back(std::make_unique<CQVSCreature>());
+        CQVSCreature& companion = *m_companions.back();
+        companion.AssignArea(m_area.get());
+        companion.playerControlled = 1;
+        ObjectId id = CClientExoApp::ServerToClientObjectId(companion.GetId());
+        auto* copy = new CQVCCreature();
+        copy->SetObjectId(id);
+        copy->SetServerObject(&companion);
+        copy->GetStats().Portrait = CResName(portrait);
+        m_companionCopies.push_back(copy);
+        EXPECT_EQ(m_client.GetObjectTable()->AddObjectWithId(id, copy), CGameObjectTable::kResultOk);
+        Core().party.AddMember(id);
+        return id;
+    }
     // The client's messages go to a receiver in the server's place.
     CapturingServer& CaptureClientMessages()
     {
@@ -149,11 +182,16 @@ protected:
     }
 
     CTlkTable m_talk;
+    // Rules, for a fixture that writes their tables.
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
     std::unique_ptr<CServerExoApp> m_server;
     std::unique_ptr<CQVSArea> m_area;
     std::unique_ptr<CQVSCreature> m_traveller;
     std::unique_ptr<CQVSPlaceable> m_placeable;
     std::vector<std::unique_ptr<CQVSItem>> m_items;
+    std::vector<std::unique_ptr<CQVSCreature>> m_companions;
+    // Owned by the client's object table.
+    std::vector<CQVCCreature*> m_companionCopies;
     CapturingServer m_receiver;
     // Owned by the client's object table.
     CQVCCreature* m_copy = nullptr;
@@ -212,6 +250,42 @@ TEST_F(ItemScreensTest, ABarLayoutWhoseIdsAreNotItsLabelsIsReportedAndStillSwitc
     EXPECT_EQ(InGame().GetCurrentMenuPage(), 3);
 }
 
+// On a phone's screen drawn wider than the layout the bar takes the whole
+// width and its labels and buttons move right by half the difference,
+// rounded toward zero; narrower phones, tablets and desktops keep the
+// layout as it is.
+TEST_F(ItemScreensTest, APhoneScreenWiderThanTheLayoutWidensTheBarAndCentresItsControls)
+{
+    struct Screen {
+        const char* what;
+        Zel::DeviceProfile profile;
+        std::int32_t width;
+        std::int32_t shift;
+    };
+    const Screen screens[] = {
+        {"a phone drawn 960 wide", {Zel::DeviceKind::Phone, 0, 480, 320, 2.0}, 1024, 0},
+        {"a phone drawn 1136 wide", {Zel::DeviceKind::Phone, 0, 568, 320, 2.0}, 1136, 56},
+        {"the phone drawn 1333 wide", {Zel::DeviceKind::Phone, 0, 736, 414, 3.0}, 1333, 154},
+        {"a tablet drawn 1099 wide", {Zel::DeviceKind::Tablet, 0, 1194, 834, 2.0}, 1024, 0},
+    };
+    CQVGuiInGameMenu desktop(m_director.get());
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        Zel::SetDeviceProfile(screen.profile);
+        CQVGuiInGameMenu bar(m_director.get());
+        Zel::ResetDeviceProfile();
+        EXPECT_EQ(bar.GetExtent().width, screen.width);
+        EXPECT_EQ(bar.GetExtent().left, desktop.GetExtent().left);
+        for (std::int32_t page = 0; page < CQVGuiInGameDirector::kMenuPageCount; ++page) {
+            EXPECT_EQ(bar.GetPageLabel(page).GetExtent().left,
+                      desktop.GetPageLabel(page).GetExtent().left + screen.shift);
+            EXPECT_EQ(bar.GetPageButton(page).GetExtent().left,
+                      desktop.GetPageButton(page).GetExtent().left + screen.shift);
+            EXPECT_EQ(bar.GetPageButton(page).GetExtent().top, desktop.GetPageButton(page).GetExtent().top);
+        }
+    }
+}
+
 TEST_F(ItemScreensTest, TheInventoryLabelPulsesWhileTheFirstNewItemIsUnseen)
 {
     CQVGuiInGameMenu bar(m_director.get());
@@ -252,6 +326,62 @@ TEST_F(ItemScreensTest, AnEmptyInventoryShowsNoRowsAndAGreyDimUseButton)
     EXPECT_EQ(TextOf(Inventory().GetTitle()), CExoText("Pack - Everything"));
     // The X button's glyph leads the caption.
     EXPECT_EQ(CaptionOf(Inventory().GetFilterButton()), CExoText("\x12Show Newly Found"));
+}
+
+// The change buttons show the party's second and third members; a press on
+// either, the gamepad's Y (42) and the next-leader key (206) hand the lead on
+// by that many members, and the page follows the new leader.
+TEST_F(ItemScreensTest, TheChangeButtonsShowTheOtherMembersAndHandThemTheLead)
+{
+    const ObjectId traveller = m_copy->GetId();
+    const ObjectId deckhand = AddCompanion("po_deckhand");
+    ASSERT_EQ(InGame().ShowInGameMenu(1), 1);
+    CQVGuiButton& first = Inventory().GetChangeButton(0);
+    CQVGuiButton& second = Inventory().GetChangeButton(1);
+    EXPECT_TRUE(first.IsVisible());
+    EXPECT_FALSE(second.IsVisible()) << "a party of two";
+    EXPECT_TRUE(Inventory().GetChangeGlyph().IsVisible());
+    EXPECT_EQ(first.GetBorder().GetStyle().GetFill(), CResName("po_deckhand"));
+    EXPECT_EQ(first.GetHilightBorder().GetStyle().GetFill(), CResName("po_deckhand"));
+    ASSERT_EQ(InGame().CloseInGameMenu(0), 1);
+
+    const ObjectId boatman = AddCompanion("po_boatman");
+    ASSERT_EQ(InGame().ShowInGameMenu(1), 1);
+    EXPECT_TRUE(second.IsVisible());
+    EXPECT_EQ(second.GetBorder().GetStyle().GetFill(), CResName("po_boatman"));
+    const auto leaders = [&] {
+        return std::vector<ObjectId>{Core().party.GetMemberId(0), Core().party.GetMemberId(1),
+                                     Core().party.GetMemberId(2)};
+    };
+    Inventory().Draw(0.0f);
+    ASSERT_EQ(Inventory().GetStateFlags() & CQVGuiInGameInventory::kRebuild, 0);
+
+    struct Press {
+        const char* what;
+        std::function<void()> press;
+        std::vector<ObjectId> party;
+    };
+    const Press presses[] = {
+        {"the second portrait", [&] { second.HandleInputEvent(GuiEvent::kAccept, true); },
+         {boatman, traveller, deckhand}},
+        {"the first portrait", [&] { first.HandleInputEvent(GuiEvent::kAccept, true); },
+         {traveller, deckhand, boatman}},
+        {"the gamepad's Y", [&] { Inventory().HandleInputEvent(GuiEvent::kEvent42, true); },
+         {deckhand, boatman, traveller}},
+        {"the next-leader key", [&] { Inventory().HandleInputEvent(206, true); }, {boatman, traveller, deckhand}},
+    };
+    for (const Press& step : presses) {
+        SCOPED_TRACE(step.what);
+        step.press();
+        EXPECT_EQ(leaders(), step.party);
+        EXPECT_NE(Inventory().GetStateFlags() & CQVGuiInGameInventory::kRebuild, 0) << "the list follows";
+        const auto* const member1 = m_client.GetCreatureById(step.party[1]);
+        EXPECT_EQ(first.GetBorder().GetStyle().GetFill(), member1->GetStats().Portrait);
+        Inventory().Draw(0.0f);
+    }
+    // A release changes nothing.
+    second.HandleInputEvent(GuiEvent::kAccept, false);
+    EXPECT_EQ(leaders(), presses[3].party);
 }
 
 TEST_F(ItemScreensTest, FiltersCycleAndTheNewFilterListsNewItemsUntilTheirDescriptionWasShown)
@@ -295,6 +425,150 @@ TEST_F(ItemScreensTest, FiltersCycleAndTheNewFilterListsNewItemsUntilTheirDescri
     InGame().SetInventoryFilter(1);
     ASSERT_EQ(InGame().ShowInGameMenu(1), 1);
     EXPECT_EQ(InventoryRows(), (std::vector<CExoText>{"Tide Stim"}));
+}
+
+// The inventory over rule tables whose stims heal the user and whose field
+// kit heals the party: which of them the page lets the traveller use.
+class InventoryUseTest : public ItemScreensTest {
+protected:
+    static constexpr std::int32_t kStim = 30;
+    static constexpr std::int32_t kFieldKit = 31;
+    static constexpr std::int32_t kFlare = 32;
+
+    void AddRuleTables() override
+    {
+        DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+        DataTools::TwoDATable& items = set.tables["baseitems"].table;
+        const auto usable = [&](std::int32_t row, const char* label, const char* type) {
+            DataTools::SetCells(items, static_cast<std::size_t>(row),
+                                {{"label", label}, {"EquipableSlots", "0x0"}, {"Stacking", "10"},
+                                 {"ItemClass", label}, {"ItemType", type}});
+        };
+        usable(kStim, "stim", "26");
+        usable(kFieldKit, "fieldkit", "47");
+        usable(kFlare, "flare", "1");
+        Zel::Test::WriteRuleTables(m_folder, set);
+    }
+    void SetUp() override
+    {
+        ItemScreensTest::SetUp();
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+    }
+
+    // A party item of the base item with a single-use spell.
+    CQVSItem& UsableItem(const char* name, std::int32_t baseItem)
+    {
+        CQVSItem& item = PartyItem(name, false);
+        item.baseItem = baseItem;
+        CQVItemPropertyEntry use;
+        use.kind = CQVItemPropertyEntry::kKindUse;
+        use.costValue = 1;
+        use.usable = 1;
+        use.usesPerDay = CQVItemPropertyEntry::kUnset;
+        use.upgradeSlot = CQVItemPropertyEntry::kUnset;
+        item.useProperties.push_back(use);
+        return item;
+    }
+    static void SetVitality(CQVSCreature& creature, std::int32_t belowMaximum)
+    {
+        creature.SetHitPointsLeft(creature.GetHitPointsMax(1) - belowMaximum);
+    }
+    // The row of the named item: its usable mark, and what accepting it
+    // shows (empty when nothing comes up).
+    struct Accepted {
+        std::int64_t usable = -1;
+        CExoText refusal;
+    };
+    Accepted Accept(const char* name)
+    {
+        Inventory().RebuildItemList();
+        CQVGuiListBox& list = Inventory().GetItemList();
+        for (std::int32_t index = 0; index < list.GetItemCount(); ++index) {
+            auto* const entry = dynamic_cast<CQVGuiButton*>(list.GetItem(index));
+            if (entry->GetCaption().GetStyle().GetText() != CExoText(name))
+                continue;
+            list.SetSelectedIndex(index, false);
+            Accepted accepted{entry->GetUserValue(), CExoText()};
+            entry->HandleInputEvent(GuiEvent::kAccept, true);
+            CQVGuiMessageBox& box = m_director->GetMessageBox();
+            if (m_director->GetTopModalPanel() == &box) {
+                accepted.refusal = box.GetMessageLabel().GetText().GetStyle().GetText();
+                m_director->RemovePanel(&box);
+            }
+            return accepted;
+        }
+        ADD_FAILURE() << name << " is not listed";
+        return {};
+    }
+    CExoText Talk(std::uint32_t reference) { return m_director->GetTalkTableText(reference); }
+};
+
+// A stim at full vitality is refused unless the traveller is poisoned; the
+// field kit only while someone of the party is hurt; any other use goes.
+TEST_F(InventoryUseTest, HealingIsRefusedToThoseWhoNeedNone)
+{
+    AddCompanion("po_deckhand");
+    CQVSCreature& deckhand = *m_companions.back();
+    UsableItem("Tide Stim", kStim);
+    UsableItem("Field Kit", kFieldKit);
+    UsableItem("Flare", kFlare);
+    m_traveller->maxHitPoints = 20;
+    deckhand.maxHitPoints = 16;
+    ASSERT_EQ(InGame().ShowInGameMenu(1), 1);
+
+    struct Case {
+        const char* what;
+        const char* item;
+        std::int32_t travellerHurt;
+        std::int32_t poisoned;
+        std::int32_t deckhandHurt;
+        std::uint32_t refusal;
+    };
+    const Case cases[] = {
+        {"a stim at full vitality", "Tide Stim", 0, 0, 1, DataTools::ItemPanelStrings::kFullVitality},
+        {"a stim while poisoned", "Tide Stim", 0, 1, 0, 0},
+        {"a stim when hurt", "Tide Stim", 1, 0, 0, 0},
+        {"the kit with everyone whole", "Field Kit", 0, 1, 0, DataTools::ItemPanelStrings::kPartyFullVitality},
+        {"the kit with the deckhand hurt", "Field Kit", 0, 0, 1, 0},
+        {"the kit with the traveller hurt", "Field Kit", 1, 0, 0, 0},
+        {"a flare", "Flare", 0, 0, 0, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetVitality(*m_traveller, test.travellerHurt);
+        SetVitality(deckhand, test.deckhandHurt);
+        m_traveller->poisoned = test.poisoned;
+        const Accepted accepted = Accept(test.item);
+        EXPECT_EQ(accepted.usable, test.refusal == 0 ? 1 : 0);
+        EXPECT_EQ(accepted.refusal, test.refusal == 0 ? CExoText() : Talk(test.refusal));
+    }
+}
+
+// While the delay after a use in combat runs, a use is refused and the Use
+// caption is dim, though the highlighted item is usable; out of combat the
+// same delay holds nothing back.
+TEST_F(InventoryUseTest, AUseDuringTheCombatDelayIsRefusedAndDimsUse)
+{
+    UsableItem("Flare", kFlare);
+    ASSERT_TRUE(m_client.ConnectLocalPlayer());
+    m_server->RunTick();
+    ASSERT_FALSE(m_server->GetPlayers().empty());
+    m_server->GetPlayers().front()->SetControlledCreature(m_traveller->GetId());
+    ASSERT_EQ(m_server->GetPlayerCreatureId(), m_traveller->GetId());
+    ASSERT_EQ(InGame().ShowInGameMenu(1), 1);
+    // The page comes up with the flare, its only row, highlighted.
+    ASSERT_EQ(Inventory().GetItemList().GetSelectedIndex(), 0);
+    ASSERT_NE(Inventory().GetStateFlags() & CQVGuiInGameInventory::kHighlightedUsable, 0);
+
+    m_traveller->inCombat = 1;
+    m_traveller->combatTimer = 1500;
+    Inventory().Draw(0.0f);
+    EXPECT_EQ(Inventory().GetUseButton().GetCaption().GetStyle().GetColor(), CQVGuiInGameInventory::kUseDimColour);
+    EXPECT_EQ(Accept("Flare").refusal, Talk(DataTools::ItemPanelStrings::kUseDelay));
+
+    m_traveller->inCombat = 0;
+    Inventory().Draw(0.0f);
+    EXPECT_EQ(Inventory().GetUseButton().GetCaption().GetStyle().GetColor(), CQVGuiInGameInventory::kUseNormalColour);
 }
 
 TEST_F(ItemScreensTest, TheServersOpenMessagePutsTheContainerUpAndItsButtonsTellTheServer)
