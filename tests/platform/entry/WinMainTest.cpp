@@ -1467,6 +1467,10 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
+        // The scene alone: the heads-up display's switch is off, so that its
+        // menu and portraits, which may come up before the area's first
+        // frame, are not taken for the scene.
+        client->GetCore()->hudVisible = 0;
         if (module == nullptr || module->GetArea() == nullptr) {
             // Any frame may be the one that builds the area: each keeps
             // its picture.
