@@ -939,6 +939,8 @@ public:
     void SetGamepadRefreshPending(bool pending) { m_gamepadRefreshPending = pending; }
 
 private:
+    void ClosePausingScreen(CQVGuiPanel* panel);
+
     // The conversation on the current panel
     // (CQVGuiInGameDirector_Conversation.cpp): a line, the first one with
     // the letterbox bars and the panel brought on screen; a reply list; and

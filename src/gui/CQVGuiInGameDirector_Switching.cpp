@@ -232,14 +232,22 @@ void CQVGuiInGameDirector::ShowStore(ObjectId store, ObjectId customer)
 
 void CQVGuiInGameDirector::CloseStore()
 {
-    if (!m_panelsCreated || m_gui == nullptr || m_panels->store == nullptr)
+    if (m_panelsCreated)
+        ClosePausingScreen(m_panels->store.get());
+}
+
+// The store and the galaxy map close alike: the game resumes, the world's
+// input and sounds come back.
+void CQVGuiInGameDirector::ClosePausingScreen(CQVGuiPanel* panel)
+{
+    if (m_gui == nullptr || panel == nullptr)
         return;
     CClientExoApp* const client = ClientOf(m_gui);
     if (client != nullptr)
         client->SetGamePaused(0, 0, 0);
     SetInterfaceState(kInterfaceReturn, 0);
     SetInput(m_gui, kGameInput);
-    m_gui->RemovePanel(m_panels->store.get());
+    m_gui->RemovePanel(panel);
     m_gui->PlayGuiSound(kCloseSound);
     SetSoundMode(kPopSoundMode);
 }
@@ -267,16 +275,8 @@ void CQVGuiInGameDirector::ShowGalaxyMap(std::int32_t planet)
 
 void CQVGuiInGameDirector::CloseGalaxyMap()
 {
-    if (!m_panelsCreated || m_gui == nullptr || m_panels->galaxyMap == nullptr)
-        return;
-    CClientExoApp* const client = ClientOf(m_gui);
-    if (client != nullptr)
-        client->SetGamePaused(0, 0, 0);
-    SetInterfaceState(kInterfaceReturn, 0);
-    SetInput(m_gui, kGameInput);
-    m_gui->RemovePanel(m_panels->galaxyMap.get());
-    m_gui->PlayGuiSound(kCloseSound);
-    SetSoundMode(kPopSoundMode);
+    if (m_panelsCreated)
+        ClosePausingScreen(m_panels->galaxyMap.get());
 }
 
 void CQVGuiInGameDirector::ShowExamine(ObjectId object, std::int32_t mode)
