@@ -14,6 +14,7 @@
 
 #include "FormatReaderFuzzing.h"
 #include "FuzzInput.h"
+#include "RuleTableEdits.h"
 #include "datatools/RuleTableSet.h"
 #include "server/rules/CQVBaseItemTable.h"
 #include "server/rules/CQVRules.h"
@@ -110,37 +111,7 @@ ZEL_FUZZ_SET_UP(SetUp)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input(data, size);
-    std::map<std::string, DataTools::RuleTableFile> edited;
-    for (std::size_t edit = 0; edit < kMostEdits && !input.IsEmpty(); ++edit) {
-        const std::string& name = Names()[input.TakeByte() % Names().size()];
-        const std::size_t row = input.TakeByte();
-        const std::size_t column = input.TakeByte();
-        const std::string text = input.TakePart();
-        auto found = edited.find(name);
-        if (found == edited.end()) {
-            found = edited.emplace(name, Tables().tables.at(name)).first;
-        }
-        DataTools::TwoDATable& table = found->second.table;
-        if (table.columns.empty()) {
-            continue;
-        }
-        while (table.rows.size() <= row) {
-            table.rows.push_back({std::to_string(table.rows.size()), {}});
-        }
-        std::vector<std::string>& cells = table.rows[row].cells;
-        cells.resize(std::max(cells.size(), column % table.columns.size() + 1));
-        cells[column % table.columns.size()] = text;
-    }
-    // The folder keeps only this input's tables.
-    ArchiveFuzzing::WriteOnly("edits", nullptr, 0);
-    for (const auto& [name, file] : edited) {
-        const std::string bytes = DataTools::BuildRuleTableFile(file);
-        ArchiveFuzzing::Write(name + ".2da", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    }
-    CExoResourceManager* const manager = GetExoResourceManager();
-    static const bool added = manager->AddDirectorySource("FUZZ:");
-    (void)added;
-    manager->RebuildDirectorySource("FUZZ:");
+    RuleTableEdits::Apply(input, Tables(), Names(), kMostEdits);
     // Published once made, as the game's start-up publishes its own.
     {
         CQVRules rules;
