@@ -16,6 +16,19 @@
 
 namespace RuleTableEdits {
 
+// Sets up the format readers' fuzzing and serves the whole set from a
+// folder of its own, under the edits.
+inline void ServeSet(const DataTools::RuleTableSet& set)
+{
+    constexpr const char* kRulesAlias = "FUZZRULES";
+    constexpr const char* kRulesFolder = "{kApplicationSupportFolderType}\\fuzzrules";
+    FormatReaderFuzzing::SetUp();
+    GetExoSystem()->GetPathAliases().AddAlias(kRulesAlias, kRulesFolder);
+    std::string error;
+    DataTools::WriteRuleTableSet(set, ArchiveFuzzing::DevicePath(kRulesFolder), &error);
+    GetExoResourceManager()->AddDirectorySource(CExoText(kRulesAlias) + CExoText(":"));
+}
+
 // At most mostEdits edits: each a byte picking one of the names, a row and a
 // column byte and the cell's text (with its length).
 inline void Apply(FuzzInput& input, const DataTools::RuleTableSet& set, const std::vector<std::string>& names,

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char* kRulesAlias = "FUZZRULES";
-constexpr const char* kRulesFolder = "{kApplicationSupportFolderType}\\fuzzrules";
 constexpr std::size_t kMostEdits = 16;
 
 DataTools::RuleTableSet& Tables()
@@ -41,11 +39,7 @@ std::vector<std::string>& Names()
 
 void SetUp()
 {
-    FormatReaderFuzzing::SetUp();
-    GetExoSystem()->GetPathAliases().AddAlias(kRulesAlias, kRulesFolder);
-    std::string error;
-    DataTools::WriteRuleTableSet(Tables(), ArchiveFuzzing::DevicePath(kRulesFolder), &error);
-    GetExoResourceManager()->AddDirectorySource(CExoText(kRulesAlias) + CExoText(":"));
+    RuleTableEdits::ServeSet(Tables());
     for (const auto& [name, file] : Tables().tables) {
         Names().push_back(name);
     }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kRulesAlias = "FUZZRULES";
-constexpr const char* kRulesFolder = "{kApplicationSupportFolderType}\\fuzzrules";
 constexpr std::size_t kMostEdits = 16;
 constexpr std::size_t kMostGrants = 24;
 constexpr std::size_t kMostMoves = 64;
@@ -40,11 +38,7 @@ DataTools::RuleTableSet& Tables()
 
 void SetUp()
 {
-    FormatReaderFuzzing::SetUp();
-    GetExoSystem()->GetPathAliases().AddAlias(kRulesAlias, kRulesFolder);
-    std::string error;
-    DataTools::WriteRuleTableSet(Tables(), ArchiveFuzzing::DevicePath(kRulesFolder), &error);
-    GetExoResourceManager()->AddDirectorySource(CExoText(kRulesAlias) + CExoText(":"));
+    RuleTableEdits::ServeSet(Tables());
 }
 
 void Walk(CQVGuiSkillFlowList& list, FuzzInput& input, std::size_t& moves)
