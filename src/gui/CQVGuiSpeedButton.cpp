@@ -1,4 +1,4 @@
-#include "minigames/CQVGuiSpeedButton.h"
+#include "gui/CQVGuiSpeedButton.h"
 
 #include <cmath>
 

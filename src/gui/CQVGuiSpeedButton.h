@@ -1,8 +1,8 @@
 // A button that repeats while it is held: a press sends its own handlers
 // event 90710 (90711 for the alternate button), and while the button stays
 // captured the same event follows every repeat interval once the initial
-// delay has run. The card game's wager steps and the character sheet's
-// turning preview use it.
+// delay has run. The character sheet's turning preview and the card game's
+// wager steps use it; it lives with the controls so that both reach it.
 #pragma once
 
 #include <cstdint>

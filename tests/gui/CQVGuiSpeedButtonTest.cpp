@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "gui/GuiFixture.h"
-#include "minigames/CQVGuiSpeedButton.h"
+#include "gui/CQVGuiSpeedButton.h"
+#include "GuiFixture.h"
 
 namespace {
 
