@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <utility>
 
@@ -22,6 +23,15 @@ constexpr int kTestWindowHeight = 768;
 // window of its frame size, which the renderer takes to full screen when
 // the settings ask for it.
 constexpr Uint32 kTestWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+// SDL's offscreen driver makes a window's drawing surface once, at the size
+// the window is made with, and never resizes it: a window grown past it
+// would draw only the surface's columns and rows. Made this large, the
+// surface holds any window the engine sizes, anchored at its lower left
+// corner as GL draws and reads, so a grown window draws whole, as it does on
+// a real display.
+constexpr const char* kOffscreenVideoDriver = "offscreen";
+constexpr int kOffscreenSurfaceWidth = 2560;
+constexpr int kOffscreenSurfaceHeight = 1600;
 
 std::atomic<bool> g_platformUp{false};
 AppHooks* g_hooks = nullptr;
@@ -173,8 +183,13 @@ SDL_Window* GetTestGLWindow()
     if (!g_testWindow) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_EGL, 1);
         RequestOpenGLES2();
-        g_testWindow = SDL_CreateWindow("TESTGL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kTestWindowWidth, kTestWindowHeight,
-                                        kTestWindowFlags);
+        const char* const driver = SDL_GetCurrentVideoDriver();
+        const bool offscreen = driver != nullptr && std::strcmp(driver, kOffscreenVideoDriver) == 0;
+        g_testWindow = SDL_CreateWindow("TESTGL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        offscreen ? kOffscreenSurfaceWidth : kTestWindowWidth,
+                                        offscreen ? kOffscreenSurfaceHeight : kTestWindowHeight, kTestWindowFlags);
+        if (g_testWindow && offscreen)
+            SDL_SetWindowSize(g_testWindow, kTestWindowWidth, kTestWindowHeight);
     }
     return g_testWindow;
 }

@@ -645,10 +645,10 @@ inline std::optional<RunningGame> FindRunningGame()
 // back when the test ends.
 class GuiDisplay {
 public:
-    GuiDisplay() : m_saved(Zel::GetEntryState())
+    explicit GuiDisplay(std::int32_t width = 1024, std::int32_t height = 768) : m_saved(Zel::GetEntryState())
     {
-        Zel::GetEntryState().screenWidth = 1024;
-        Zel::GetEntryState().screenHeight = 768;
+        Zel::GetEntryState().screenWidth = width;
+        Zel::GetEntryState().screenHeight = height;
     }
     ~GuiDisplay()
     {

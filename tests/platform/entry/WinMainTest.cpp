@@ -3824,11 +3824,6 @@ TEST_F(WinMainTest, TheHeadsUpDisplayShowsItsButtonsWhereTheScreenPutsThemAndATa
         std::vector<Probe> probes;
         std::array<int, 2> pack{};
         int pageShown = -1;
-        // On the offscreen display a window wider than 1024 shows only its
-        // first 1024 columns (the window layer's letterbox keeps to the
-        // display's width): the phone's right-edge buttons are checked by
-        // their places there.
-        constexpr int drawnWidth = 1024;
         m_hooks.step = [&] {
             if (script.EndsProgram(Stage::Done, m_hooks))
                 return;
@@ -3916,11 +3911,6 @@ TEST_F(WinMainTest, TheHeadsUpDisplayShowsItsButtonsWhereTheScreenPutsThemAndATa
             const int x = probe.place.left + probe.place.width / 2;
             const int y = probe.place.top + probe.place.height / 2;
             ASSERT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << probe.what << " at " << x << ", " << y;
-            if (x >= drawnWidth) {
-                std::fprintf(stderr, "%s at %d, %d: past the %d columns drawn, checked by its place\n",
-                             probe.what.c_str(), x, y, drawnWidth);
-                continue;
-            }
             const std::array<int, 3> bgr = TgaPixel(tga, height - 1 - y, x);
             EXPECT_NEAR(bgr[2], probe.colour[0], 12) << probe.what << " at " << x << ", " << y;
             EXPECT_NEAR(bgr[1], probe.colour[1], 12) << probe.what;

@@ -1,7 +1,7 @@
-// The program opens on its title: its picture and buttons in the device's
-// language; Continue, which takes the save written
-// last, and the notice of too little room for saving, whose OK ends the
-// program with code 1.
+// The program opens on its title: its picture and buttons where the
+// screen's width puts them, in the device's language; Continue, which takes
+// the save written last, and the notice of too little room for saving, whose
+// OK ends the program with code 1.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,7 +63,7 @@ protected:
     fs::path m_saves;
 };
 
-TEST_F(WinMainTitleTest, TheTitleIsDrawnOverTheScreenInTheDevicesLanguage)
+TEST_F(WinMainTitleTest, TheTitleIsDrawnWhereTheScreensWidthPutsItInTheDevicesLanguage)
 {
     struct Case {
         int width;
@@ -72,12 +72,15 @@ TEST_F(WinMainTitleTest, TheTitleIsDrawnOverTheScreenInTheDevicesLanguage)
         int background;
         int column;
     };
-    for (const Case& test : {Case{1024, "de_DE", 3, 0, 550}, Case{1024, "mx", 4, 0, 550},
+    for (const Case& test : {Case{1334, "de_DE", 3, 155, 782}, Case{1024, "mx", 4, 0, 550},
                              Case{1024, "pt_PT", 0, 0, 550}}) {
         SCOPED_TRACE(test.width);
         SCOPED_TRACE(test.language);
         const Zel::Test::ScopedEnvironment language("LANGUAGE", test.language);
-        const GuiDisplay display;
+        // The game lays itself out on its screen: a desktop's, 1334 or 1024
+        // by 768.
+        const GuiDisplay display(test.width, 768);
+        Zel::SetDeviceProfile({Zel::DeviceKind::Desktop, 0, test.width, 768, 1.0});
         const std::string shotName = "{kApplicationSupportFolderType}\\titleshot";
         std::string tga;
         int guiWidth = 0;
@@ -100,6 +103,7 @@ TEST_F(WinMainTitleTest, TheTitleIsDrawnOverTheScreenInTheDevicesLanguage)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
         };
         RunEntry(ScriptedHooks::Action::None);
+        Zel::ResetDeviceProfile();
         ASSERT_EQ(guiWidth, test.width);
         ASSERT_EQ(windowWidth, test.width);
         ASSERT_GT(tga.size(), 18u);

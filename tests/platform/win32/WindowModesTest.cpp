@@ -3,6 +3,8 @@
 // reset the cursor clip, and a user's resize of the SDL window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/win32/GLWindow.h"
 #include "platform/win32/Mouse.h"
 #include "platform/win32/WindowModes.h"
@@ -92,6 +94,24 @@ TEST_F(WindowModesTest, ScaleOffsetsAndViewportOfTheWorkedCases)
     SDL_GL_MakeCurrent(m_sdlWindow, nullptr);
     Zel::UpdateWindowViewport(*m_record);
     EXPECT_EQ(m_record->viewport.w, 0);
+    Zel::DestroyGLWindowContext(context);
+}
+
+// A window grown past the display's 1024 x 768, as a wide phone's screen
+// asks, draws to its last column and row, whatever size the SDL window
+// was made with.
+TEST_F(WindowModesTest, AWindowGrownPastTheDisplayDrawsItsLastColumnAndRow)
+{
+    Zel::ApplyWindowMode(*m_record, false, 1334, 750, Zel::kCurrentDisplay);
+    const SDL_GLContext context = Zel::CreateGLWindowContext(m_sdlWindow, 24, 8);
+    ASSERT_NE(context, nullptr);
+    glViewport(0, 0, 1334, 750);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::uint8_t corner[4] = {};
+    glReadPixels(1333, 749, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 0);
     Zel::DestroyGLWindowContext(context);
 }
 
