@@ -2,10 +2,16 @@
 // mouse alone: the title's New Game, the first ready character tapped twice,
 // character generation's quick path (the portrait and its Accept, the name
 // and its Accept, Play), and the first module that the game then runs with
-// the character just built.
+// the character just built, drawn with the heads-up display over it.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <vector>
+
 #include "WinMainFixture.h"
+#include "datatools/GuiHudData.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/frontend/CQVGuiMainCharGen.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -17,6 +23,7 @@ using namespace Zel::EntryTest;
 TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithTheBuiltCharacter)
 {
     Zel::SetBundleResourceFolder("");
+    const GuiDisplay display;
     m_hooks.playNewGame = true;
     bool hubOpened = false;
     std::uint64_t clickedThrough = 0;
@@ -29,6 +36,30 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
     std::uint8_t playedClass = 0;
     std::uint64_t placedAt = 0;
     bool hudShown = false;
+    // A tenth of a second a frame: the lights fade in over the frames' time.
+    m_hooks.pumpMicroseconds = 100000;
+    const std::string shotName = "{kApplicationSupportFolderType}\\chargenshot";
+    struct ShownPoint {
+        const char* what;
+        Vector world;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    std::vector<ShownPoint> points = {
+        {"harbourmaster", {10.0f, 6.0f, 1.0f}},
+        {"crates", {7.5f, 3.0f, 0.5f}},
+        {"west quay paving", {6.0f, 3.0f, 0.0f}},
+    };
+    struct HudPicture {
+        int x;
+        int y;
+        std::array<std::uint8_t, 3> colour;
+    };
+    std::vector<HudPicture> hudPictures;
+    std::uint64_t hudFrame = 0;
+    std::uint64_t shotAt = 0;
+    std::string tga;
+    Vector fog;
     m_hooks.step = [&] {
         CClientExoApp* const client = GetHostClient();
         if (client == nullptr)
@@ -59,7 +90,34 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
             hudShown = director->GetHudPanel() != nullptr &&
                        client->GetGuiDirector()->HasPanel(director->GetHudPanel()) != 0;
         }
-        if (hudShown || (placed && Zel::GetFramesDrawn() > placedAt + 80) || Zel::GetFramesDrawn() >= 300)
+        if (hudShown && shotAt == 0) {
+            if (hudFrame == 0)
+                hudFrame = Zel::GetFramesDrawn();
+            CQVCModule* const module = client->GetModule();
+            const CQVCCreature* const shown = client->GetCreatureById(client->GetPlayerCreatureId());
+            if (Zel::GetFramesDrawn() < hudFrame + 30 || module == nullptr || module->GetCamera() == nullptr ||
+                shown == nullptr)
+                return;
+            points.push_back({"player", shown->GetPosition() + Vector{0.0f, 0.0f, 0.9f}});
+            // The heads-up display's pictures, the first the GUI draws after
+            // the class selection's model views.
+            CQVGuiMainInterface& hud = *client->GetInGameGuiDirector()->GetMainInterfacePanel();
+            for (const CQVGuiButton* control : {&hud.GetQuickSaveButton(), &hud.GetMenuButton(0)}) {
+                const CQVGuiExtent panel = hud.GetScreenRect();
+                const CQVGuiExtent place = control->GetExtent();
+                hudPictures.push_back({panel.left + place.left + place.width / 2, panel.top + place.top + place.height / 2,
+                                       DataTools::HudPictureColour(control->GetBorder().GetStyle().GetFill().GetCString())});
+            }
+            for (ShownPoint& point : points)
+                module->GetCamera()->WorldToScreen(false, point.world, point.x, point.y);
+            fog = module->GetArea()->GetDayLight().fogColor;
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            shotAt = Zel::GetFramesDrawn();
+            return;
+        }
+        if (shotAt != 0 && Zel::GetFramesDrawn() >= shotAt + 2 && tga.empty())
+            tga = TakeScreenshotFile(shotName);
+        if (!tga.empty() || (placed && Zel::GetFramesDrawn() > placedAt + 120) || Zel::GetFramesDrawn() >= 400)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
@@ -75,6 +133,36 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
     EXPECT_EQ(playedName, builtName);
     EXPECT_EQ(playedPortrait, builtPortrait);
     EXPECT_EQ(playedClass, 2);
+    ASSERT_GT(tga.size(), 18u) << "a screenshot of the quay after Play";
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    ASSERT_EQ(hudPictures.size(), 2u);
+    for (const HudPicture& picture : hudPictures) {
+        const std::array<int, 3> bgr = TgaPixel(tga, height - 1 - picture.y, picture.x);
+        EXPECT_NEAR(bgr[2], picture.colour[0], 12) << "the display's picture at " << picture.x << ", " << picture.y;
+        EXPECT_NEAR(bgr[1], picture.colour[1], 12);
+        EXPECT_NEAR(bgr[0], picture.colour[2], 12);
+    }
+    // The quay in its own colours: the harbourmaster's navy coat, the
+    // crates' pine, the paving over the fog's clear colour; the character
+    // just built in the ochre coat of the demo's player look, in the area's
+    // evening light.
+    ASSERT_EQ(points.size(), 4u);
+    const auto at = [&](const ShownPoint& point) {
+        return TgaPixel(tga, static_cast<int>(point.y), static_cast<int>(point.x));
+    };
+    const std::array<int, 3> coat = at(points[0]);
+    EXPECT_GT(coat[0], coat[2] + 40) << "the harbourmaster's navy coat";
+    const std::array<int, 3> crates = at(points[1]);
+    EXPECT_GT(crates[2], crates[0] + 60) << "the crates' pine";
+    EXPECT_GT(crates[1], crates[0] + 40);
+    const std::array<int, 3> paving = at(points[2]);
+    EXPECT_GT(std::abs(paving[2] - static_cast<int>(fog.x * 255)) + std::abs(paving[1] - static_cast<int>(fog.y * 255)) +
+                  std::abs(paving[0] - static_cast<int>(fog.z * 255)),
+              60)
+        << "the paving drawn over the clear colour";
+    const std::array<int, 3> player = at(points[3]);
+    EXPECT_GT(player[2], player[0] + 40) << "the built character at " << points[3].x << ", " << points[3].y;
+    EXPECT_GT(player[2], player[1] + 20);
 }
 
 } // namespace
