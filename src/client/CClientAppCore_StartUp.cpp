@@ -766,9 +766,12 @@ void CClientAppCore::DeleteRules()
 
 void CClientAppCore::Shutdown()
 {
-    // 1.-2. The movie player, then the main menus.
+    // 1.-2. The movie player, then the main menus and the title's other
+    // screens still open (the class selection, character generation).
     DeleteMoviePlayer();
     DestroyMainMenus();
+    if (guiDirector != nullptr)
+        guiDirector->DeleteOwnedPanels();
     // 3. The tables, the module and its world, whose gobs and models go while
     // the renderer and the resources they came from are still there.
     soundSets.reset();

@@ -100,6 +100,9 @@ public:
     // Deletes a panel: later, marked for the director's next pass; else now,
     // off the director's list first.
     virtual void DeletePanel(CQVGuiPanel* panel, bool later) = 0;
+    // Deletes, newest first, the panels still listed that the director owns
+    // or was asked to delete: the GUI is shutting down.
+    virtual void DeleteOwnedPanels() {}
     // A panel's per-frame update while it is off the screen.
     virtual void UpdatePanel(CQVGuiPanel* panel, float timeStep) = 0;
     // The in-game interface's check for a game controller that went: the

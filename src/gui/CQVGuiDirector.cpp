@@ -232,6 +232,7 @@ CQVGuiDirector::~CQVGuiDirector()
         RemovePanel(m_soloModeQuery.get());
         m_soloModeQuery.reset();
     }
+    DeleteOwnedPanels();
     m_backgroundLabel.reset();
     DestroyCursor();
     m_tooltipPanel.reset();
@@ -1471,6 +1472,27 @@ void CQVGuiDirector::DeletePanel(CQVGuiPanel* panel, bool later)
     }
     RemovePanel(panel);
     delete panel;
+}
+
+void CQVGuiDirector::DeleteOwnedPanels()
+{
+    const auto owned = [](const CQVGuiPanel* panel) {
+        return panel != nullptr &&
+               (panel->GetFlags() & (CQVGuiPanelFlags::kOwnedByDirector | CQVGuiPanelFlags::kDeletePending)) != 0;
+    };
+    // A panel's deletion may delete others (a hub its steps): each step
+    // looks at the lists afresh.
+    for (;;) {
+        CQVGuiPanel* next = nullptr;
+        for (auto entry = m_modalStack.rbegin(); next == nullptr && entry != m_modalStack.rend(); ++entry)
+            next = owned(*entry) ? *entry : nullptr;
+        for (auto entry = m_panels.rbegin(); next == nullptr && entry != m_panels.rend(); ++entry)
+            next = owned(*entry) ? *entry : nullptr;
+        if (next == nullptr)
+            return;
+        RemovePanel(next);
+        delete next;
+    }
 }
 
 void CQVGuiDirector::UpdatePanel(CQVGuiPanel* panel, float timeStep)

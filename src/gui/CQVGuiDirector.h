@@ -170,6 +170,7 @@ public:
     CQVGuiPanel* PopModalPanel();
     std::int32_t RemovePanel(CQVGuiPanel* panel) override;
     void DeletePanel(CQVGuiPanel* panel, bool later) override;
+    void DeleteOwnedPanels() override;
     void UpdatePanel(CQVGuiPanel* panel, float timeStep) override;
     void CheckControllerLoss() override;
     void SendPanelToBack(CQVGuiPanel* panel) override;

@@ -41,6 +41,9 @@ struct CQVGuiPanelFlags {
     static constexpr std::uint16_t kRemovePending = 0x0200;
     static constexpr std::uint16_t kDeletePending = 0x0400;
     static constexpr std::uint16_t kRemovalBits = kRemovePending | kDeletePending;
+    // Made on the heap and handed to the director, which deletes it when it
+    // closes, and at the latest as the GUI shuts down.
+    static constexpr std::uint16_t kOwnedByDirector = 0x0800;
 };
 
 // The frame that unpositioned panels and the centring bits are laid out on.

@@ -1,6 +1,8 @@
 // The demo data's file names: the engine names every file in lower case, so
 // the built demo data does too, the files the engine opens by name are found
-// there, and the demo data tool refuses sources named otherwise.
+// there, and the demo data tool refuses sources named otherwise; the
+// character generation's pages keep their step buttons inside the smallest
+// window.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "datatools/CharGenStatsData.h"
 #include "datatools/DataFolder.h"
+#include "datatools/GuiFrontEndData.h"
 #include "exobase/CExoSystem.h"
 #include "platform/DeviceServices.h"
 #include "platform/LocalizedStrings.h"
@@ -78,6 +82,24 @@ TEST(DemoDataTest, StringTablesAreReadUnderTheirLowerCaseNames)
     EXPECT_EQ(Zel::GetLocalizedString("Greeting", "missing"), "hello");
     Zel::SetBundleResourceFolder(previous);
     Zel::ForgetLoadedStringTables();
+}
+
+// The class selection's and the custom path's pages lie at the screen's
+// corner: their Back, Accept and Recommended buttons are inside an 800 x 600
+// window, which shows the GUI's top-left corner.
+TEST(DemoDataTest, TheCharacterPagesButtonsAreInsideAnEightHundredBySixHundredWindow)
+{
+    for (const auto& [page, layout] : {std::pair{"classsel", DataTools::ClassSelectionLayout()},
+                                       std::pair{"abchrgen", DataTools::AbilitiesLayout()},
+                                       std::pair{"skchrgen", DataTools::SkillsLayout()}}) {
+        for (const DataTools::GuiControlLayout& control : layout.controls) {
+            if ((control.tag != "BTN_BACK" && control.tag != "BTN_ACCEPT" && control.tag != "BTN_RECOMMENDED") ||
+                !control.extent)
+                continue;
+            EXPECT_LE(control.extent->left + control.extent->width, 800) << page << " " << control.tag;
+            EXPECT_LE(control.extent->top + control.extent->height, 600) << page << " " << control.tag;
+        }
+    }
 }
 
 } // namespace

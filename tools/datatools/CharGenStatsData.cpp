@@ -64,9 +64,10 @@ GuiPanelLayout StatsPage(const char* title, const std::vector<RowTags>& rows, st
                                {GuiTextField("TEXT", GuiTextLayout{.font = kFont})}};
     controls.push_back(GuiControlLayout{"LB_DESC", GuiExtent{560, 350, 440, 300}, 8, {}, {},
                                         {GuiProtoItemField(GuiControlType::kLabel, prototype)}});
-    controls.push_back(Button("BTN_BACK", 9, {780, 690, 200, 44}, "Back", nullptr, {}));
-    controls.push_back(Button("BTN_RECOMMENDED", 10, {412, 690, 200, 44}, "Recommended", nullptr, {}));
-    controls.push_back(Button("BTN_ACCEPT", 11, {40, 690, 200, 44}, "Accept", nullptr, {}));
+    // The page's buttons below the last row, inside an 800 x 600 window.
+    controls.push_back(Button("BTN_BACK", 9, {560, 550, 200, 44}, "Back", nullptr, {}));
+    controls.push_back(Button("BTN_RECOMMENDED", 10, {300, 550, 200, 44}, "Recommended", nullptr, {}));
+    controls.push_back(Button("BTN_ACCEPT", 11, {40, 550, 200, 44}, "Accept", nullptr, {}));
     for (GuiControlLayout& control : extra)
         controls.push_back(std::move(control));
     const auto count = static_cast<std::int32_t>(rows.size());

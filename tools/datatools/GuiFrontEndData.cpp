@@ -83,8 +83,8 @@ GuiPanelLayout ClassSelectionLayout()
     }
     layout.controls.push_back(Label("LBL_INSTRUCTION", id++, GuiExtent{22, 150, 980, 30}));
     layout.controls.push_back(Label("LBL_CHAR_GEN", id++, GuiExtent{22, 40, 980, 60}));
-    layout.controls.push_back(Label("LBL_DESC", id++, GuiExtent{22, 560, 980, 120}));
-    layout.controls.push_back(Label("LBL_CLASS", id++, GuiExtent{22, 520, 980, 30}));
+    layout.controls.push_back(Label("LBL_DESC", id++, GuiExtent{200, 545, 800, 120}));
+    layout.controls.push_back(Label("LBL_CLASS", id++, GuiExtent{22, 508, 980, 30}));
     layout.controls.push_back(Button("BTN_BACK", id++, kBackButtonExtent));
     return layout;
 }

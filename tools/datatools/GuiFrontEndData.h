@@ -49,7 +49,7 @@ GuiPanelLayout MainMenuLayout();
 GuiPanelLayout ClassSelectionLayout();
 // The rectangle of the class button of a slot (0 to 5) at rest.
 GuiExtent ClassButtonExtent(int slot);
-inline constexpr GuiExtent kBackButtonExtent{20, 700, 160, 40};
+inline constexpr GuiExtent kBackButtonExtent{20, 550, 160, 40};
 
 std::vector<FlatPicture> FrontEndPictures();
 void AddFrontEndStrings(TlkFileSpec& spec);

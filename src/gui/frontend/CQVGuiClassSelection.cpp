@@ -261,6 +261,7 @@ void CQVGuiClassSelection::OnClassButtonActivated(CQVGuiControl* control)
         m_descriptionLabel.GetText().GetStyle().SetText(CExoText());
         m_classLabel.GetText().GetStyle().SetText(CExoText());
         auto* const hub = new CQVGuiMainCharGen(m_director, m_chosen, this);
+        hub->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
         if (m_director != nullptr)
             m_director->AddPanel(hub, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
         return;

@@ -101,6 +101,10 @@ CQVGuiMainCharGen::CQVGuiMainCharGen(CQVGuiDirector* director, CQVCCreature* cre
 
 CQVGuiMainCharGen::~CQVGuiMainCharGen()
 {
+    // Steps still held (the program quits with the hub open) go with it.
+    for (CQVGuiPanel* panel : {static_cast<CQVGuiPanel*>(m_customPanel),
+                               static_cast<CQVGuiPanel*>(m_quickOrCustomPanel), static_cast<CQVGuiPanel*>(m_quickPanel)})
+        delete panel;
     // The creature's model belongs to its creature, not to the room.
     if (m_creature != nullptr && m_creature->GetScene() == m_modelView.GetScene().GetScene())
         m_creature->AttachToScene(nullptr);

@@ -445,6 +445,7 @@ void CQVGuiMainMenu::OnNewGame(CQVGuiControl* control)
         manager->DeleteDirectorySource(CExoText("MODULES:"));
     }
     auto* const selection = new CQVGuiClassSelection(m_director, CExoText(kStartModule));
+    selection->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     if (m_director != nullptr)
         m_director->AddPanel(selection, CQVGuiDirector::kAddFullScreen, true);
     if (CExoSoundSystem* const sound = GetSoundSystem())

@@ -139,11 +139,22 @@ bool CServerAppCore::ReceiveCharacter(std::int32_t kind, CQVSPlayer& player, con
                 }
                 return false;
             }
+            // A character the server cannot read (a race or class its tables
+            // lack, a broken file) enters nobody: the player is told the load
+            // failed.
+            bool loaded = false;
             if (manager != nullptr && manager->AddDirectorySource(CExoText(kTempFolder))) {
-                player.LoadUploadedCharacter();
+                loaded = player.LoadUploadedCharacter() == 0;
                 manager->DeleteDirectorySource(CExoText(kTempFolder));
             }
             manager->EmptyDirectory(CExoText(kTempFolder), false, false);
+            if (!loaded) {
+                ReportExoWarning(__LINE__, __FILE_NAME__, "The uploaded character cannot be read");
+                if (m_messageObject) {
+                    m_messageObject->SendSaveLoadError(player.GetPlayerId(), kOperationLoad, kReasonCannotEnter);
+                }
+                return false;
+            }
             m_party.RestorePartyAfterLoad();
         }
         break;

@@ -11,6 +11,7 @@
 
 #include "WinMainFixture.h"
 #include "datatools/GuiFrontEndData.h"
+#include "gui/frontend/CQVGuiClassSelection.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/FreeDiskSpace.h"
 #include "platform/WinRuntime.h"
@@ -180,6 +181,91 @@ TEST_F(WinMainTitleTest, TooLittleRoomForSavingShowsTheMissingMegabytesAndOkEnds
     EXPECT_EQ(code, 1);
     // (4802 - 100) x 16,384 bytes.
     EXPECT_NE(shown.find("77.038 MB"), std::string::npos) << shown;
+}
+
+// New Game takes no click before the menu's sixth frame; then it opens the
+// class selection, whose Back returns to the title. The program quits with
+// the class selection open again, which goes with the GUI.
+TEST_F(WinMainTitleTest, NewGameTakesAClickFromTheMenusSixthFrameAndTheClassSelectionsBackReturnsToTheTitle)
+{
+    // A tenth of a second a frame: the class selection's Back waits half a
+    // second from its opening.
+    m_hooks.pumpMicroseconds = 100000;
+    enum class Stage { EarlyClick, Wait, Click, Opened, Back, Title, Again, Done };
+    Stage stage = Stage::EarlyClick;
+    ControlClick click;
+    bool openedEarly = false;
+    bool opened = false;
+    bool backAtTitle = false;
+    bool openedAgain = false;
+    std::uint64_t earlyFrame = 0;
+    std::uint64_t stageFrame = 0;
+    const auto next = [&](Stage to) {
+        stage = to;
+        stageFrame = Zel::GetFramesDrawn();
+    };
+    m_hooks.step = [&] {
+        CClientExoApp* const client = GetHostClient();
+        if (client == nullptr)
+            return;
+        CQVGuiMainMenu* const menu = Menu();
+        CQVGuiClassSelection* const selection = FindListedPanel<CQVGuiClassSelection>(*client);
+        if (Zel::GetFramesDrawn() > 200)
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        switch (stage) {
+        case Stage::EarlyClick:
+            // The menu's first frames: the click is pushed before it takes
+            // presses.
+            if (menu == nullptr || client->GetGuiDirector()->GetPanels().empty())
+                return;
+            if (click.Step(*menu, menu->GetNewGameButton())) {
+                earlyFrame = Zel::GetFramesDrawn();
+                next(Stage::Wait);
+            }
+            return;
+        case Stage::Wait:
+            openedEarly = openedEarly || selection != nullptr;
+            if (Zel::GetFramesDrawn() < earlyFrame + 8)
+                return;
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(menu->IsInputEnabled());
+            next(Stage::Click);
+            return;
+        case Stage::Click:
+            if (menu != nullptr && click.Step(*menu, menu->GetNewGameButton()))
+                next(Stage::Opened);
+            return;
+        case Stage::Opened:
+            opened = selection != nullptr;
+            if (opened && Zel::GetFramesDrawn() >= stageFrame + 8)
+                next(Stage::Back);
+            return;
+        case Stage::Back:
+            if (selection != nullptr && click.Step(*selection, selection->GetBackButton()))
+                next(Stage::Title);
+            return;
+        case Stage::Title:
+            backAtTitle = selection == nullptr && menu != nullptr && menu->IsInputEnabled();
+            if (backAtTitle)
+                next(Stage::Again);
+            return;
+        case Stage::Again:
+            if (menu != nullptr && click.Step(*menu, menu->GetNewGameButton()))
+                next(Stage::Done);
+            return;
+        case Stage::Done:
+            openedAgain = selection != nullptr;
+            if (openedAgain)
+                m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_LT(earlyFrame, 6u);
+    EXPECT_FALSE(openedEarly) << "New Game is inert for the menu's first five frames";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(backAtTitle) << "Back returns to the title";
+    EXPECT_TRUE(openedAgain);
 }
 
 } // namespace

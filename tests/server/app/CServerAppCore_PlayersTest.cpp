@@ -139,24 +139,32 @@ TEST_F(PlayerEntryTest, AnEnteringPlayerIsAcceptedAndToldTheModuleOnce)
     EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorModule).empty());
 }
 
-// An upload the server cannot keep is a load that failed: the client is
-// told so, and leaves its load screen.
-TEST_F(PlayerEntryTest, AnUploadThatCannotBeKeptIsAnsweredAsAFailedLoad)
+// An upload the server cannot keep, or cannot read, is a load that failed:
+// the client is told so, and leaves its load screen; nobody enters.
+TEST_F(PlayerEntryTest, AnUploadThatCannotBeKeptOrReadIsAnsweredAsAFailedLoad)
 {
     LoadModule("tst_wharf");
-    // The temporary folder is a file: nothing can be written below it.
-    std::filesystem::remove_all(m_folder / "hd0" / "temp");
-    Write("hd0/temp", "not a folder");
-    EXPECT_FALSE(Upload(CharacterFile("Wren")));
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept, not readable" : "not kept");
+        if (!kept) {
+            // The temporary folder is a file: nothing can be written below it.
+            std::filesystem::remove_all(m_folder / "hd0" / "temp");
+            Write("hd0/temp", "not a folder");
+        } else {
+            std::filesystem::remove(m_folder / "hd0" / "temp");
+        }
+        EXPECT_FALSE(Upload(kept ? std::string("not a character file") : CharacterFile("Wren")));
 
-    const auto refused = m_client.Take(CQVSMessage::kMajorSaveLoad);
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].minor, CQVSMessage::kSaveLoadError);
-    BodyReader body(refused[0]);
-    EXPECT_EQ(body->ReadUInt8(8), 1u) << "a load";
-    EXPECT_NE(body->ReadUInt32(32), 0u);
-    EXPECT_FALSE(body->HasUnreadData());
-    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorLogin).empty());
+        const auto refused = m_client.Take(CQVSMessage::kMajorSaveLoad);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].minor, CQVSMessage::kSaveLoadError);
+        BodyReader body(refused[0]);
+        EXPECT_EQ(body->ReadUInt8(8), 1u) << "a load";
+        EXPECT_NE(body->ReadUInt32(32), 0u);
+        EXPECT_FALSE(body->HasUnreadData());
+        EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorLogin).empty());
+        EXPECT_EQ(Player().playerCreature, kInvalidObjectId);
+    }
 }
 
 TEST_F(PlayerEntryTest, TheCreatureAPlayerEntersWithIsToldOnlyToThePlayersWhoAsked)
