@@ -315,7 +315,8 @@ std::int32_t CQVGuiInGameDirector::ShowLevelUp(std::int32_t fromScript)
     auto& character = m_panels->pages[kCharacterPage];
     if (character == nullptr)
         character = std::make_unique<CQVGuiInGameCharacter>(m_gui != nullptr ? m_gui->AsGuiDirector() : nullptr);
-    static_cast<CQVGuiInGameCharacter&>(*character).OpenLevelUp(fromScript != 0);
+    if (static_cast<CQVGuiInGameCharacter&>(*character).StartLevelUp(1) == 0)
+        return 0;
     SetInput(m_gui, kGuiInput);
     return 1;
 }

@@ -4,47 +4,26 @@
 #include <utility>
 
 #include "datatools/DataFolder.h"
+#include "datatools/GuiPageParts.h"
 
 namespace DataTools {
 
 namespace {
 
-constexpr const char* kFont = "dialogfont16x16";
-constexpr GuiColour kBlue{0.0f, 0.66f, 0.98f};
-constexpr GuiColour kYellow{0.98f, 1.0f, 0.0f};
-
 GuiControlLayout Label(const char* tag, std::int32_t id, GuiExtent extent, std::string text = {})
 {
-    return GuiControlLayout{tag,
-                            extent,
-                            id,
-                            {},
-                            {},
-                            {GuiTextField("TEXT", GuiTextLayout{.font = kFont, .text = std::move(text),
-                                                                .colour = kBlue, .alignment = 17})}};
+    return PageLabel(tag, id, extent, std::move(text));
 }
 
-// A label that shows a picture as its border's fill.
-GuiControlLayout Picture(const char* tag, std::int32_t id, GuiExtent extent, const char* fill = "")
+GuiControlLayout Picture(const char* tag, std::int32_t id, GuiExtent extent)
 {
-    return GuiControlLayout{
-        tag, extent, id, {}, {}, {GuiBorderField("BORDER", GuiBorderLayout{.fill = fill, .fillStyle = 2})}};
+    return PagePicture(tag, id, extent);
 }
 
 GuiControlLayout Button(const char* tag, std::int32_t id, GuiExtent extent, std::string text = {},
                         std::optional<std::uint32_t> caption = {})
 {
-    return GuiControlLayout{
-        tag,
-        extent,
-        id,
-        {},
-        {},
-        {GuiTextField("TEXT", GuiTextLayout{.font = kFont, .text = std::move(text), .stringRef = caption,
-                                            .colour = kBlue, .alignment = 18}),
-         GuiBorderField("BORDER", GuiBorderLayout{.edge = "lbl_equip_edge", .dimension = 2, .colour = kBlue}),
-         GuiBorderField("HILIGHT", GuiBorderLayout{.edge = "lbl_equip_edge", .dimension = 2, .colour = kYellow,
-                                                   .pulsing = 2})}};
+    return PageButton(tag, id, extent, std::move(text), caption);
 }
 
 // The gamepad's moves between the slot buttons, by slot index (-1: none).
@@ -87,7 +66,7 @@ GuiControlLayout ItemList()
                           {},
                           {},
                           {GuiBorderField("BORDER", GuiBorderLayout{.edge = "lbl_equip_edge", .dimension = 2,
-                                                                    .colour = kBlue}),
+                                                                    .colour = kPageBlue}),
                            GffField::Int32("PADDING", 4), GuiProtoItemField(GuiControlType::kButton, prototype)}};
     return list;
 }
@@ -95,7 +74,7 @@ GuiControlLayout ItemList()
 GuiControlLayout DescriptionList()
 {
     GuiControlLayout prototype{"", GuiExtent{0, 0, 500, 16}, {}, {}, {},
-                               {GuiTextField("TEXT", GuiTextLayout{.font = kFont, .colour = kBlue})}};
+                               {GuiTextField("TEXT", GuiTextLayout{.font = kPageFont, .colour = kPageBlue})}};
     return GuiControlLayout{"LB_DESC", GuiExtent{480, 470, 520, 150}, 31, {}, {},
                             {GuiProtoItemField(GuiControlType::kLabel, prototype)}};
 }

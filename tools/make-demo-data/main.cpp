@@ -106,6 +106,7 @@
 #include "datatools/GuiHudData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiEquipData.h"
+#include "datatools/GuiCharacterData.h"
 #include "datatools/GuiDialogData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
@@ -730,6 +731,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
+        !DataTools::WriteCharacterData(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||
         !DataTools::WriteScreenScripts(destination / "override", &error) ||
         !DataTools::WriteHudData(destination / "override", &error) ||

@@ -6,6 +6,7 @@
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
+#include "gui/ingame/DescriptionList.h"
 #include "platform/DisplayMetrics.h"
 #include "server/combat/CQVSItem.h"
 
@@ -109,10 +110,7 @@ CQVGuiInGameEquip::CQVGuiInGameEquip(CQVGuiDirector* director) : CQVGuiPanel(dir
         m_description.SetExtent(extent);
         m_description.SetPadding(kPhoneDescriptionPadding);
     }
-    if (const CQVGuiControl* const prototype = m_description.GetPrototype()) {
-        if (const CQVGuiLabel* const style = const_cast<CQVGuiControl*>(prototype)->AsLabel())
-            m_descriptionLabel.CopyStyleFrom(style->GetExtent(), *style, 1.0f);
-    }
+    StyleDescriptionLabel(m_descriptionLabel, m_description);
     for (CQVGuiLabel& figure : m_figures)
         figure.GetText().GetStyle().SetText(CExoText());
     const CQVGuiExtent change = m_change1.GetExtent();
@@ -195,11 +193,9 @@ void CQVGuiInGameEquip::HandleInputEvent(std::int32_t event, bool pressed)
 
 void CQVGuiInGameEquip::OnActivate()
 {
-    m_shownMember = kShownLeader;
-    m_change1.SetUserValue(kMemberNone);
-    m_change2.SetUserValue(kMemberNone);
+    m_switcher.Reset();
     ShowLeader();
-    RefreshSwitching(true);
+    m_switcher.Refresh(true);
     RebuildListForFocus();
     CQVGuiPanel::OnActivate();
     m_focusCountdown = kFocusFrames;
@@ -234,9 +230,9 @@ void CQVGuiInGameEquip::SetSelectionMode(bool on)
     for (const std::unique_ptr<CQVGuiInGameItemEntry>& entry : m_entries)
         entry->GetBorder().GetStyle().SetAlpha(on ? 1.0f : 0.0f);
     if (on)
-        RefreshSwitching(false);
+        m_switcher.Refresh(false);
     else
-        RefreshSwitching(true);
+        m_switcher.Refresh(true);
 }
 
 void CQVGuiInGameEquip::EnterItemSelection()
@@ -278,12 +274,5 @@ void CQVGuiInGameEquip::ShowCannotEquip(bool show, std::uint32_t stringRef)
 
 void CQVGuiInGameEquip::SetDescription(const CExoText& text)
 {
-    m_descriptionLabel.GetText().GetStyle().SetText(text);
-    m_description.ClearItems();
-    CQVGuiExtent extent = m_descriptionLabel.GetExtent();
-    const std::int32_t height = m_descriptionLabel.GetText().GetHeight();
-    extent.height = text.IsEmpty() || height <= 0 ? m_descriptionLabel.GetText().GetLineHeight() : height;
-    m_descriptionLabel.SetExtent(extent);
-    m_description.SetItems({&m_descriptionLabel}, false, false, false);
-    m_description.SelectItem(&m_descriptionLabel, false);
+    ShowInDescriptionList(m_description, m_descriptionLabel, text);
 }

@@ -20,6 +20,7 @@
 #include "gui/CQVGuiListBox.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/hud/IosFloatingButtonIcon.h"
+#include "gui/ingame/PartyPortraitButtons.h"
 
 class CQVCCreature;
 class CQVGuiInGameItemEntry;
@@ -43,13 +44,10 @@ public:
     static constexpr std::size_t kLeftHandIndex = 0;
     static constexpr std::size_t kRightHandIndex = 1;
     static constexpr std::size_t kBodyIndex = 5;
-    // The shown member: the party leader (in NPC-browse, the player's own
-    // creature), else an NPC slot of the party table.
-    static constexpr std::uint8_t kShownLeader = 255;
-    // A switching button's member: the player's creature, or none.
-    static constexpr std::int64_t kMemberPlayer = -1;
-    static constexpr std::int64_t kMemberNone = -2;
-    static constexpr std::int32_t kNpcSlots = 9;
+    static constexpr std::uint8_t kShownLeader = PartyMemberSwitcher::kShownLeader;
+    static constexpr std::int64_t kMemberPlayer = PartyMemberSwitcher::kMemberPlayer;
+    static constexpr std::int64_t kMemberNone = PartyMemberSwitcher::kMemberNone;
+    static constexpr std::int32_t kNpcSlots = PartyMemberSwitcher::kNpcSlots;
 
     // Refusals and captions.
     static constexpr std::uint32_t kArmourInCombatStrRef = 1506;
@@ -90,14 +88,14 @@ public:
     bool IsSelecting() const { return m_selecting; }
     std::uint32_t GetCurrentSlot() const { return m_currentSlot; }
     std::uint32_t GetPendingSlot() const { return m_pendingSlot; }
-    std::uint8_t GetShownMember() const { return m_shownMember; }
+    std::uint8_t GetShownMember() const { return m_switcher.GetShown(); }
     // The party slot (0-8) of the member whose equipment the page shows; -1
     // while it shows the player's own creature.
-    std::int32_t GetPartySlot() const { return m_shownMember == kShownLeader ? -1 : m_shownMember; }
+    std::int32_t GetPartySlot() const { return GetShownMember() == kShownLeader ? -1 : GetShownMember(); }
     // A slot past 8 shows the player's own creature.
     void SetPartySlot(std::int32_t slot)
     {
-        m_shownMember = slot >= 0 && slot < kNpcSlots ? static_cast<std::uint8_t>(slot) : kShownLeader;
+        m_switcher.SetShown(slot >= 0 && slot < kNpcSlots ? static_cast<std::uint8_t>(slot) : kShownLeader);
     }
     CQVGuiButton& GetSlotButton(std::size_t index) { return m_slotButtons[index]; }
     CQVGuiLabel& GetSlotLabel(std::size_t index) { return m_slotLabels[index]; }
@@ -169,14 +167,7 @@ private:
     void SetSlotIcon(std::size_t index, const CResName& icon, float alpha);
 
     // ---- Party-member switching (CQVGuiInGameEquip_Party.cpp).
-    bool IsNpcBrowse() const;
-    // The client creature of an NPC slot of the party table, or of the
-    // player (kMemberPlayer); null when it has none.
-    CQVCCreature* GetMemberCreature(std::int64_t member) const;
-    bool IsCandidate(std::int64_t member) const;
-    void ShowMember(CQVGuiButton& button, std::int64_t member);
     void ShowLeader();
-    void RefreshSwitching(bool show);
     void OnChangePressed(CQVGuiControl* control);
     void OnArrowLeft(CQVGuiControl* control);
     void OnArrowRight(CQVGuiControl* control);
@@ -204,6 +195,7 @@ private:
     CQVGuiButton m_charRight;
     CQVGuiLabel m_descriptionLabel;
     IosFloatingButtonIcon m_leaderGlyph;
+    PartyMemberSwitcher m_switcher{*this, m_change1, m_change2, m_charLeft, m_charRight, m_leaderGlyph};
 
     CQVCCreature* m_creature = nullptr;
     std::vector<std::unique_ptr<CQVGuiInGameItemEntry>> m_entries;
@@ -220,5 +212,4 @@ private:
     ObjectId m_displacedItem = kInvalidObjectId;
     std::unique_ptr<CQVSItem> m_displacedCopy;
     std::int32_t m_focusCountdown = 0;
-    std::uint8_t m_shownMember = kShownLeader;
 };

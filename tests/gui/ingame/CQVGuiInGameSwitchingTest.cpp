@@ -19,6 +19,7 @@
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
+#include "gui/frontend/CQVGuiLevelUpCharGen.h"
 #include "net/CNetLayer.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
@@ -314,9 +315,14 @@ TEST_F(InGameSwitchingTest, TheSmallerScreensTakeTheirInputAndGiveItBack)
     InGame().SetLevelUpAvailable(true);
     EXPECT_EQ(InGame().ShowLevelUp(1), 1);
     auto* const character = static_cast<CQVGuiInGameCharacter*>(InGame().GetMenuPage(2));
-    EXPECT_TRUE(character->IsLevelUpRequested());
-    EXPECT_TRUE(character->IsLevelUpFromScript());
+    ASSERT_NE(character->GetLevelUpPanel(), nullptr);
+    EXPECT_EQ(m_director->GetTopModalPanel(), character->GetLevelUpPanel());
+    EXPECT_EQ(character->GetLevelUpPanel()->GetOwner(), character);
+    EXPECT_EQ(character->GetLevelUpPanel()->GetOpenedFromSheet(), 0) << "asked from outside the sheet";
     EXPECT_TRUE(Paused());
+    character->GetLevelUpPanel()->HandleInputEvent(GuiEvent::kCancel, true);
+    m_director->Update(0.0f);
+    EXPECT_FALSE(OnScreen(character->GetLevelUpPanel()));
     m_server->TogglePause(CClientExoApp::kPlayerPauseBit);
     m_sound->SetSoundMode(0);
 

@@ -97,8 +97,11 @@ public:
     {
         const CQVGuiExtent screen = panel.GetScreenRect();
         const CQVGuiExtent extent = control.GetExtent();
-        const int x = screen.left + extent.left + extent.width / 2;
-        const int y = screen.top + extent.top + extent.height / 2;
+        return Step(screen.left + extent.left + extent.width / 2, screen.top + extent.top + extent.height / 2);
+    }
+    // The same at a window point.
+    bool Step(int x, int y)
+    {
         static constexpr Uint32 kEvents[] = {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP};
         SDL_Event event = MouseEvent(kEvents[m_phase], x, y);
         SDL_PushEvent(&event);

@@ -69,7 +69,10 @@
 #include "gui/hud/CQVGuiDialogTop.h"
 #include "gui/ingame/CQVGuiContainer.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
+#include "gui/ingame/CQVGuiInGameCharacter.h"
 #include "gui/ingame/CQVGuiInGameEquip.h"
+#include "gui/ingame/CQVGuiScriptSelect.h"
+#include "datatools/GuiCharacterData.h"
 #include "gui/ingame/CQVGuiInGameInventory.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "gui/ingame/CQVGuiInGameMenu.h"
@@ -2610,6 +2613,138 @@ TEST_F(WinMainTest, TheEquipmentPagePutsTheBatonInTheTravellersHandByThePlayersC
     EXPECT_NEAR(icon[2], 190, 16) << "the baton's icon in the right-hand slot";
     EXPECT_NEAR(icon[1], 160, 16);
     EXPECT_NEAR(icon[0], 80, 16);
+}
+
+void ScheduleFatalDamage(CServerExoApp& server, const CQVSCreature& creature);
+
+// The character sheet by the player's clicks: after the wrecker falls (the
+// test strikes him down, as a fight ends) the menu bar's character tab shows
+// the sheet with the traveller's name in the shared blue; the behaviour
+// button, the second row and Accept change his AI behaviour; the automatic
+// level-up's button and the question's OK raise his level with the fight's
+// experience.
+TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehaviourAndLevelHimUp)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\sheetshot";
+    enum class Stage { WaitForQuay, Fight, OpenMenu, ClickTab, Shoot, ReadShot, Scripts, Row, Accept, Auto, Ok, Level, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    CQVGuiInGameDirector* inGame = nullptr;
+    ControlClick click;
+    const CQVSCreature* wrecker = nullptr;
+    CQVGuiExtent nameLabel;
+    std::string tga;
+    std::int32_t aiStateBefore = -1;
+    std::int32_t aiStateAfter = -1;
+    std::int32_t levelBefore = 0;
+    std::int32_t levelAfter = 0;
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        const CQVSCreature* const traveller = server != nullptr ? PlacedPlayerCreature(*server) : nullptr;
+        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        auto* const sheet = inGame != nullptr ? dynamic_cast<CQVGuiInGameCharacter*>(inGame->GetMenuPage(2)) : nullptr;
+        // Each click waits for its panel to stand on top for a few frames.
+        const auto clickOn = [&](const CQVGuiPanel& panel, const CQVGuiControl& control, Stage to) {
+            if (director->GetTopModalPanel() != &panel || script.FramesInStage() < 4 || !click.Step(panel, control))
+                return;
+            script.Next(to);
+        };
+        switch (script.stage) {
+        case Stage::WaitForQuay:
+            if (DirectorOverTheQuay(client) == nullptr || traveller == nullptr)
+                return;
+            inGame = client->GetInGameGuiDirector();
+            wrecker = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_wrecker"), 0));
+            ASSERT_NE(wrecker, nullptr);
+            ScheduleFatalDamage(*server, *wrecker);
+            script.Next(Stage::Fight);
+            return;
+        case Stage::Fight:
+            // The kill's experience, and the server's word that a level-up
+            // waits.
+            if (traveller->GetStatistics().Experience == 0 || !inGame->IsLevelUpAvailable())
+                return;
+            script.Next(Stage::OpenMenu);
+            return;
+        case Stage::OpenMenu:
+            PushKey(SDLK_i, "i");
+            script.Next(Stage::ClickTab);
+            return;
+        case Stage::ClickTab: {
+            CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(*client);
+            if (bar == nullptr || script.FramesInStage() < 3 || !click.Step(*bar, bar->GetPageButton(2)))
+                return;
+            script.Next(Stage::Shoot);
+            return;
+        }
+        case Stage::Shoot:
+            if (sheet == nullptr || director->HasPanel(sheet) == 0)
+                return;
+            nameLabel = ControlOnScreen(*sheet, sheet->GetNameLabel());
+            script.ShootAfter(6, *client, shotName, Stage::ReadShot);
+            return;
+        case Stage::ReadShot:
+            script.ReadShot(shotName, tga, Stage::Scripts);
+            return;
+        case Stage::Scripts:
+            aiStateBefore = traveller->GetStatistics().AIState;
+            if (script.FramesInStage() >= 2 && click.Step(*sheet, sheet->GetScriptsButton()))
+                script.Next(Stage::Row);
+            return;
+        case Stage::Row: {
+            CQVGuiScriptSelect& select = sheet->GetScriptSelect();
+            CQVGuiListBox& rows = select.GetRowList();
+            if (director->GetTopModalPanel() != &select || rows.GetItemCount() < 2 || script.FramesInStage() < 4)
+                return;
+            // A row lies in the list's inner rectangle.
+            const CQVGuiExtent list = ControlOnScreen(select, rows);
+            const CQVGuiExtent inner = rows.GetInnerExtent();
+            const CQVGuiExtent row = rows.GetItem(1)->GetExtent();
+            if (click.Step(list.left - rows.GetExtent().left + inner.left + row.left + row.width / 2,
+                           list.top - rows.GetExtent().top + inner.top + row.top + row.height / 2))
+                script.Next(Stage::Accept);
+            return;
+        }
+        case Stage::Accept:
+            clickOn(sheet->GetScriptSelect(), sheet->GetScriptSelect().GetAcceptButton(), Stage::Auto);
+            return;
+        case Stage::Auto:
+            aiStateAfter = traveller->GetStatistics().AIState;
+            levelBefore = traveller->GetStatistics().GetTotalLevel(0);
+            if (director->GetTopModalPanel() != &director->GetMessageBox() && sheet->GetAutoButton().IsVisible() &&
+                inGame->IsLevelUpAvailable() && script.FramesInStage() >= 4 && click.Step(*sheet, sheet->GetAutoButton()))
+                script.Next(Stage::Ok);
+            return;
+        case Stage::Ok:
+            clickOn(director->GetMessageBox(), director->GetMessageBox().GetOkButton(), Stage::Level);
+            return;
+        case Stage::Level:
+            levelAfter = traveller->GetStatistics().GetTotalLevel(0);
+            if (levelAfter > levelBefore || script.FramesInStage() > 20)
+                script.Next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+    // The sheet's labels in the shared blue (0, 168, 250) where its name
+    // stands.
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    const std::array<int, 3> name = TgaPixel(tga, height - 1 - (nameLabel.top + nameLabel.height / 2), nameLabel.left + 4);
+    EXPECT_NEAR(name[0], 250, 16) << "the traveller's name in the sheet's blue";
+    EXPECT_NEAR(name[1], 168, 16);
+    EXPECT_NEAR(name[2], 0, 16);
+    EXPECT_NE(aiStateAfter, aiStateBefore);
+    EXPECT_EQ(aiStateAfter, DataTools::kAiScriptStates[1]) << "the second row's behaviour";
+    EXPECT_GT(levelAfter, levelBefore) << "the automatic level-up";
 }
 
 // The program's start-up gives the GUI its sounds and, with a mouse, the
