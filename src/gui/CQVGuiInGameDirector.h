@@ -158,6 +158,10 @@ public:
     // Whether the player's character can gain a level, as the server
     // last said.
     void SetLevelUpAvailable(bool available) { m_levelUpAvailable = available; }
+    // The list the abilities page shows (0 skills, 1 powers, 2 feats), kept
+    // while the page is closed.
+    std::uint8_t GetAbilitiesMode() const { return m_abilitiesMode; }
+    void SetAbilitiesMode(std::uint8_t mode) { m_abilitiesMode = mode; }
     bool IsLevelUpAvailable() const { return m_levelUpAvailable; }
 
     // The menu's equipment page is on screen, or (with the flag 0) its
@@ -1013,6 +1017,7 @@ private:
     bool m_moduleSetUp = false;
     ObjectId m_lastSpeaker = kInvalidObjectId;
     bool m_levelUpAvailable = false;
+    std::uint8_t m_abilitiesMode = 0;
     bool m_conversationPending = false;
     bool m_conversationShown = false;
     std::int32_t m_pauseState = 0;

@@ -125,6 +125,9 @@ public:
     const Vector& GetBackgroundColour() const { return m_background; }
     CQVGuiControl* GetPrototype() const { return m_prototype.get(); }
     CQVGuiControl* GetHoveredItem() const { return m_hoveredItem; }
+    // Where the last press fell, relative to the panel.
+    std::int32_t GetPressX() const { return m_pressX; }
+    std::int32_t GetPressY() const { return m_pressY; }
     CQVGuiScrollBar& GetScrollBar() { return m_scrollBar; }
     const CQVGuiScrollBar& GetScrollBar() const { return m_scrollBar; }
     CQVGuiBorder& GetFrame() { return m_frame; }

@@ -31,9 +31,10 @@ TEST_F(DemoRulesTest, TheSessionStartsWithTheDemoRulesLoaded)
     EXPECT_STREQ(rules->GetClass(0)->GetNameText().GetChars(), "Soldier");
     EXPECT_GT(rules->GetFeatCount(), 0);
     EXPECT_GT(rules->GetSpellTable()->GetCount(), 0);
-    // Each level needs more experience than the last: a new character has
-    // to earn its first.
-    for (int level = 1; level <= 20; ++level) {
+    // Level 1 passes at no experience, so that a new character's first
+    // fight brings a level-up; each level after needs more than the last.
+    EXPECT_EQ(rules->GetExperienceForLevel(1), 0u);
+    for (int level = 2; level <= 20; ++level) {
         EXPECT_GT(rules->GetExperienceForLevel(level), rules->GetExperienceForLevel(level - 1)) << level;
     }
     client.ReleaseSession();

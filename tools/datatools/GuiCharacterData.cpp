@@ -22,6 +22,21 @@ GuiControlLayout TextList(const char* tag, std::int32_t id, GuiExtent extent)
     return GuiControlLayout{tag, extent, id, {}, {}, {GuiProtoItemField(GuiControlType::kLabel, prototype)}};
 }
 
+// A list of entries in the style of a highlighting label.
+GuiControlLayout EntryList(const char* tag, std::int32_t id, GuiExtent extent)
+{
+    GuiControlLayout entry = PageButton("", -1, GuiExtent{0, 0, extent.width - 20, 42});
+    entry.fields[0] = GuiTextField("TEXT", GuiTextLayout{.font = kPageFont, .colour = kPageBlue, .alignment = 17});
+    return GuiControlLayout{
+        tag,
+        extent,
+        id,
+        {},
+        {},
+        {GuiBorderField("BORDER", GuiBorderLayout{.edge = "lbl_equip_edge", .dimension = 2, .colour = kPageBlue}),
+         GffField::Int32("PADDING", 4), GuiProtoItemField(GuiControlType::kLabelHilight, entry)}};
+}
+
 } // namespace
 
 GuiPanelLayout CharacterLayout()
@@ -132,6 +147,50 @@ GuiPanelLayout ScriptSelectLayout()
     return layout;
 }
 
+GuiPanelLayout InGameAbilitiesLayout()
+{
+    GuiPanelLayout layout{GuiExtent{0, 64, 1024, 704},
+                          {GuiBorderField("BORDER", GuiBorderLayout{.fill = "gui_panel", .fillStyle = 2})},
+                          {}};
+    std::int32_t id = 0;
+    layout.controls.push_back(PagePicture("LBL_INFOBG", id++, GuiExtent{600, 180, 380, 120}));
+    layout.controls.push_back(PagePicture("LBL_PORTRAIT", id++, GuiExtent{600, 40, 96, 120}));
+    layout.controls.push_back(EntryList("LB_ABILITY", id++, kAbilitiesList));
+    layout.controls.push_back(TextList("LB_DESC", id++, GuiExtent{600, 320, 380, 260}));
+    const std::pair<const char*, GuiExtent> labels[] = {
+        {"LBL_NAME", {720, 60, 260, 30}},     {"LBL_SKILLRANK", {610, 190, 240, 24}},
+        {"LBL_BONUS", {610, 220, 240, 24}},   {"LBL_TOTAL", {610, 250, 240, 24}},
+        {"LBL_RANKVAL", {870, 190, 80, 24}},  {"LBL_BONUSVAL", {870, 220, 80, 24}},
+        {"LBL_TOTALVAL", {870, 250, 80, 24}},
+    };
+    for (const auto& [tag, extent] : labels)
+        layout.controls.push_back(PageLabel(tag, id++, extent));
+    const std::pair<const char*, std::pair<GuiExtent, const char*>> buttons[] = {
+        {"BTN_SKILLS", {kAbilitiesSkillsTab, "Skills"}},
+        {"BTN_POWERS", {kAbilitiesPowersTab, "Powers"}},
+        {"BTN_FEATS", {kAbilitiesFeatsTab, "Feats"}},
+        {"BTN_EXIT", {{880, 640, 100, 40}, "Back"}},
+        {"BTN_CHANGE1", {{720, 100, 48, 48}, ""}},
+        {"BTN_CHANGE2", {{780, 100, 48, 48}, ""}},
+        {"BTN_CHARLEFT", {{840, 110, 30, 30}, ""}},
+        {"BTN_CHARRIGHT", {{880, 110, 30, 30}, ""}},
+    };
+    for (const auto& [tag, place] : buttons)
+        layout.controls.push_back(PageButton(tag, id++, place.first, place.second));
+    return layout;
+}
+
+GuiPanelLayout SkillInfoLayout()
+{
+    GuiPanelLayout layout{GuiExtent{0, 0, 500, 460},
+                          {GuiBorderField("BORDER", GuiBorderLayout{.fill = "gui_panel", .fillStyle = 2})},
+                          {}};
+    layout.controls.push_back(PageLabel("LBL_MESSAGE", 0, GuiExtent{20, 16, 460, 40}));
+    layout.controls.push_back(EntryList("LB_SKILLS", 1, GuiExtent{20, 70, 460, 310}));
+    layout.controls.push_back(PageButton("BTN_OK", 2, GuiExtent{180, 400, 140, 40}, {}, 1580));
+    return layout;
+}
+
 TwoDATable AiScriptsTable()
 {
     TwoDATable table{{"NAME_STRREF", "DESCRIPTION_STRREF", "AISTATE"}, {}, {}};
@@ -159,6 +218,8 @@ bool WriteCharacterData(const std::filesystem::path& folder, std::string* error)
 {
     return WriteDataFile(folder / "character.gui", BuildGuiLayout(CharacterLayout()), error) &&
            WriteDataFile(folder / "scriptselect.gui", BuildGuiLayout(ScriptSelectLayout()), error) &&
+           WriteDataFile(folder / "abilities.gui", BuildGuiLayout(InGameAbilitiesLayout()), error) &&
+           WriteDataFile(folder / "skillinfo.gui", BuildGuiLayout(SkillInfoLayout()), error) &&
            WriteDataFile(folder / "aiscripts.2da", BuildTextTwoDA(AiScriptsTable()), error);
 }
 

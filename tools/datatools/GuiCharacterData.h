@@ -39,12 +39,22 @@ inline constexpr std::int32_t kScriptRowHeight = 50;
 inline constexpr GuiExtent kScriptAcceptButton{60, 440, 200, 40};
 inline constexpr GuiExtent kScriptBackButton{340, 440, 200, 40};
 
+// "abilities": a 1024 x 704 panel under the menu bar; its tabs and list.
+inline constexpr GuiExtent kAbilitiesList{40, 120, 520, 460};
+inline constexpr GuiExtent kAbilitiesSkillsTab{40, 60, 160, 40};
+inline constexpr GuiExtent kAbilitiesPowersTab{210, 60, 160, 40};
+inline constexpr GuiExtent kAbilitiesFeatsTab{380, 60, 160, 40};
+
 GuiPanelLayout CharacterLayout();
+GuiPanelLayout InGameAbilitiesLayout();
+// "skillinfo": a 500 x 460 box.
+GuiPanelLayout SkillInfoLayout();
 GuiPanelLayout ScriptSelectLayout();
 TwoDATable AiScriptsTable();
 void AddCharacterStrings(TlkFileSpec& spec);
-// Writes "character.gui", "scriptselect.gui" and "aiscripts.2da" into the
-// folder; false, with the error, when one cannot be written.
+// Writes "character.gui", "scriptselect.gui", "abilities.gui",
+// "skillinfo.gui" and "aiscripts.2da" into the folder; false, with the
+// error, when one cannot be written.
 bool WriteCharacterData(const std::filesystem::path& folder, std::string* error);
 
 } // namespace DataTools
