@@ -1,6 +1,7 @@
 #include "gui/ingame/CQVGuiInGameAbilities.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "client/CClientAppCore.h"
@@ -52,7 +53,9 @@ void SetText(CQVGuiLabel& label, const CExoText& text)
 
 void SetNumber(CQVGuiLabel& label, std::int32_t value, const Vector& colour, bool plus)
 {
-    SetText(label, CExoText(((plus && value > 0 ? "+" : "") + std::to_string(value)).c_str()));
+    char text[16];
+    std::snprintf(text, sizeof text, plus && value > 0 ? "+%d" : "%d", value);
+    SetText(label, text);
     label.GetText().GetStyle().SetColor(colour);
 }
 

@@ -48,7 +48,9 @@ CExoText ClassName(std::uint8_t classId)
 
 void CQVGuiInGameCharacter::SetModifierText(CQVGuiLabel& label, std::int32_t value)
 {
-    SetText(label, CExoText(((value > 0 ? "+" : "") + std::to_string(value)).c_str()));
+    char text[16];
+    std::snprintf(text, sizeof text, value > 0 ? "+%d" : "%d", value);
+    SetText(label, text);
 }
 
 void CQVGuiInGameCharacter::RefreshStatistics()
