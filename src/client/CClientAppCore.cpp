@@ -303,6 +303,10 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
         inGameGuiDirector->ReleaseModule();
         inGameGuiDirector->DestroyInGamePanels();
     }
+    // A loaded game's journal is rebuilt from the server's messages.
+    journal.Clear();
+    journalNotes.Clear();
+    queuedJournalNotices.clear();
     if (clientModule == nullptr)
         return;
     DeleteModule();

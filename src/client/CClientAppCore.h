@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "client/CQVCCreatureStats.h"
+#include "client/CQVCJournal.h"
+#include "client/CQVCJournalNotes.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "client/CQVCPlayer.h"
 #include "client/CQVClientOptions.h"
@@ -960,6 +962,18 @@ public:
     // lines, with what they tell of the server; made at start-up.
     std::unique_ptr<CQVCMessage> message;
     std::unique_ptr<CQVCTextMessage> textMessage;
+    // The party's quest journal and the journal notes as the server's
+    // journal messages keep them; emptied as a module is unloaded. The
+    // journal notices that came during a conversation wait for its end;
+    // journalNews makes the journal page open sorted newest first.
+    CQVCJournal journal;
+    CQVCJournalNotes journalNotes;
+    struct JournalNotice {
+        CExoText name;
+        bool done = false;
+    };
+    std::vector<JournalNotice> queuedJournalNotices;
+    bool journalNews = false;
     CQVServerInfo serverInfo;
     // The game start as the messages carry it: the server's state (0 idle,
     // 1 a module loaded, 2 running) as the server last said; the login

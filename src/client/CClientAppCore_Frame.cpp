@@ -248,6 +248,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
         }
     }
     UpdateConversation();
+    client.ShowQueuedJournalNotices();
     UpdateInGameFocus();
     if (inputMode == kModeGame && loadingModule == 0 && !IsFadeRunning()) {
         // The selection runs every second frame on the time since its last

@@ -285,6 +285,7 @@ std::int32_t CClientAppCore::StartUp(CClientExoApp& client, std::int32_t loadMus
     if (netLayer == nullptr)
         netLayer = std::make_unique<CNetLayer>();
     message = std::make_unique<CQVCMessage>(client);
+    journal.SetSortContext(&worldTimer, [&client] { return client.GetLanguage(); });
     // 4. The base library's release logging; a file without the key leaves
     // it as it is.
     if (ReadSetting(settings, kGameSection, "EnableReleaseLogging", 0) != 0)

@@ -37,6 +37,8 @@ class CQVSArea;
 class CQVSModule;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
+class CQVCJournal;
+class CQVCJournalNotes;
 class CNetLayer;
 class ClientServerLink;
 class CQVCMessage;
@@ -343,6 +345,20 @@ public:
     void CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const;
     CQVGuiDirector* GetGuiDirector() const;
     CQVGuiInGameDirector* GetInGameGuiDirector() const;
+    // The party's quest journal and the journal notes.
+    CQVCJournal* GetJournal() const;
+    CQVCJournalNotes* GetJournalNotes() const;
+    // The server's notice of a journal change: while a conversation runs
+    // and the notice may wait, it waits for the conversation's end; else
+    // feedback 184 names the quest, the status summary counts a journal
+    // change (events 0, then 10, or 11 for a done quest) and the journal
+    // page is to open newest first.
+    void ShowJournalNotice(bool queueable, bool done, const CExoText& name);
+    // The notices that waited, once no conversation runs.
+    void ShowQueuedJournalNotices();
+    // The client's party got its leader: the server is told that the
+    // client shows the inventory and the journal (13/1, then 28/10).
+    void NotifyPartyLeaderSet();
     // The in-game director's panels for the module just loaded, made once a
     // game through the GUI director; 0 without one.
     std::int32_t CreateInGamePanels();

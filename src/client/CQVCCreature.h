@@ -511,6 +511,10 @@ public:
     void SetEquippedItem(std::uint32_t slot, CQVCItem* item);
     // The invalid id for an empty slot and a value that is no slot's bit.
     ObjectId GetEquippedItemId(std::uint32_t slot) const;
+    // The flag the server's inventory answers keep per slot; a value that
+    // is no slot's bit keeps none (false).
+    void SetSlotFlag(std::uint32_t slot, bool flag);
+    bool GetSlotFlag(std::uint32_t slot) const;
     // 1 when the creature may use the item from its inventory: the item has
     // a use property with uses left and the server creature's rules allow
     // it (CQVSCreature::IsItemUsable); 0 otherwise and without a server
@@ -589,6 +593,7 @@ private:
     std::array<bool, kModeFlags> m_modeFlags{};
 
     std::array<ObjectId, kEquipmentSlots> m_equippedItems = MakeEmptySlots();
+    std::array<bool, kEquipmentSlots> m_slotFlags{};
 
     static constexpr std::array<ObjectId, kEquipmentSlots> MakeEmptySlots()
     {

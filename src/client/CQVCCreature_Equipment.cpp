@@ -34,6 +34,18 @@ void CQVCCreature::SetEquippedItem(std::uint32_t slot, CQVCItem* item)
     }
 }
 
+void CQVCCreature::SetSlotFlag(std::uint32_t slot, bool flag)
+{
+    if (const int index = SlotIndex(slot); index >= 0)
+        m_slotFlags[static_cast<std::size_t>(index)] = flag;
+}
+
+bool CQVCCreature::GetSlotFlag(std::uint32_t slot) const
+{
+    const int index = SlotIndex(slot);
+    return index >= 0 && m_slotFlags[static_cast<std::size_t>(index)];
+}
+
 CQVCItem* CQVCCreature::GetEquippedItem(std::uint32_t slot) const
 {
     const CGameObjectTable* const table = GetObjectTable();

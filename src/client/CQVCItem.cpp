@@ -1,6 +1,11 @@
 #include "client/CQVCItem.h"
 
+#include <algorithm>
+
+#include "audio/CExoSoundSource.h"
+#include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
+#include "server/rules/CQVBaseItemEntry.h"
 #include "game/CGameObjectTable.h"
 
 CQVCItem::CQVCItem(std::int32_t baseItemIndex) : CQVCObject(kObjectTypeItem)
@@ -9,6 +14,38 @@ CQVCItem::CQVCItem(std::int32_t baseItemIndex) : CQVCObject(kObjectTypeItem)
 }
 
 CQVCItem::~CQVCItem() = default;
+
+void CQVCItem::PlayInventorySound()
+{
+    const CClientExoApp* const client = GetClientExoApp();
+    const CQVBaseItemEntry* const row = GetBaseItemRow();
+    if (client == nullptr || row == nullptr)
+        return;
+    const CResName sound = client->GetInventorySound(row->InvSoundType);
+    if (!IsResourceName(sound.GetText()))
+        return;
+    m_inventorySound = std::make_unique<CExoSoundSource>(sound);
+    m_inventorySound->SetPositional(false);
+    m_inventorySound->Play();
+}
+
+void CQVCItem::SetPropertyUsesLeft(std::size_t index, std::uint8_t uses)
+{
+    Property* const property = GetProperty(index);
+    if (property == nullptr)
+        return;
+    property->usesLeft = uses;
+    if (uses != 0 || index != m_defaultProperty)
+        return;
+    constexpr std::size_t kCounted = 8;
+    m_defaultProperty = kNoProperty;
+    for (std::size_t candidate = 0; candidate < std::min(kCounted, m_properties.size()); ++candidate) {
+        if (m_properties[candidate].property == kUpgradePropertyCode && m_properties[candidate].usesLeft != 0) {
+            m_defaultProperty = static_cast<std::uint8_t>(candidate);
+            return;
+        }
+    }
+}
 
 bool CQVCItem::LoadWorldModel(std::uint8_t part)
 {

@@ -6,6 +6,8 @@
 // holds it. The client's object table keeps it, as every client object.
 #pragma once
 
+#include <memory>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "server/combat/CQVItem.h"
 
 class CQVCCreature;
+class CExoSoundSource;
 
 class CQVCItem : public CQVItem, public CQVCObject {
 public:
@@ -126,6 +129,22 @@ public:
     void SetSlotIndex(std::int32_t index) { m_slotIndex = index; }
     std::int32_t GetSlotIndex() const { return m_slotIndex; }
 
+    // A request about the item is on its way to the server (the screens set
+    // it, every answer clears it); a pick-up meant for a hand names the slot
+    // to equip into once it is done (kNoSlot: none).
+    void SetRequestPending(bool pending) { m_requestPending = pending; }
+    bool IsRequestPending() const { return m_requestPending; }
+    void SetSlotToEquip(std::int32_t slot) { m_slotToEquip = slot; }
+    std::int32_t GetSlotToEquip() const { return m_slotToEquip; }
+    // The base item's "InvSoundType" row of the inventory sounds, once.
+    void PlayInventorySound();
+    // The uses left of a use property (nothing past the last); 0 uses left
+    // of the default property choose another: the first of the first eight
+    // use properties of code 10 with uses left, else none.
+    void SetPropertyUsesLeft(std::size_t index, std::uint8_t uses);
+    void SetDefaultProperty(std::uint8_t index) { m_defaultProperty = index; }
+    std::uint8_t GetDefaultProperty() const { return m_defaultProperty; }
+
 private:
     void ChooseActiveUpgrade();
 
@@ -152,4 +171,8 @@ private:
     std::uint8_t m_gridY = 0;
     std::int64_t m_equipmentSlot = kNoSlot;
     std::int32_t m_slotIndex = kNoSlot;
+    bool m_requestPending = false;
+    std::int32_t m_slotToEquip = kNoSlot;
+    std::uint8_t m_defaultProperty = kNoProperty;
+    std::unique_ptr<CExoSoundSource> m_inventorySound;
 };

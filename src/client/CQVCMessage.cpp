@@ -66,6 +66,24 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return true;
     case M::GuiContainer:
         return HandleGuiContainer(minor);
+    case M::Journal:
+        return HandleJournal(minor);
+    case M::Inventory:
+        return HandleInventory(minor);
+    case M::GuiInventory:
+        return HandleGuiInventory(minor);
+    case M::Item_Property:
+        return HandleItemProperties(minor);
+    case M::LevelUp:
+        return HandleLevelUpResult(minor);
+    case M::ActionProgress:
+        return HandleActionProgress(minor);
+    case M::GUICharacterSheet:
+        return HandleGUICharacterSheet(minor);
+    case M::GuiQuickbar:
+        return HandleGuiQuickbar(minor);
+    case M::PopUpGUIPanel:
+        return HandlePopUpGUIPanel(minor);
     case M::GuiInfoPopup:
         return minor == kInfoPopupTaken;
     case M::CharList:

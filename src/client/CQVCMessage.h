@@ -26,6 +26,7 @@ class CQVCCreatureStats;
 class CQVCObject;
 class CQVCItem;
 class CQVMessageData;
+struct CQVJournalEntry;
 
 class CQVCMessage : public CQVMessage {
 public:
@@ -172,6 +173,43 @@ public:
     // a body that is not exactly those is ignored, as are other minors.
     bool HandleGuiContainer(std::uint8_t minor);
 
+    // ---- Items (CQVCMessage_Inventory.cpp): the answers to the inventory
+    // requests (12: equipped 1, refused 2, dropped 3 and refused 4, picked
+    // up 5 and refused 6, unequipped 7 and refused 8, the notice 14 and the
+    // sound 15), each after the item's id and strict; whether the inventory
+    // is shown (13, read and dropped); an item's ready use properties and
+    // uses left (24/1), stored only in properties the item has.
+    bool HandleInventory(std::uint8_t minor);
+    bool HandleGuiInventory(std::uint8_t minor);
+    bool HandleItemProperties(std::uint8_t minor);
+    // ---- Level-up and small panels (CQVCMessage_LevelUp.cpp): the verdict
+    // on the player's level-up (29/1 clears the level-up mark, 29/2), the
+    // timed action's progress (48), the refused sheet (21/2), the quick
+    // bar's contents (30) and the pop-up panels (36), the last four read
+    // and dropped.
+    bool HandleLevelUpResult(std::uint8_t minor);
+    bool HandleActionProgress(std::uint8_t minor);
+    bool HandleGUICharacterSheet(std::uint8_t minor);
+    bool HandleGuiQuickbar(std::uint8_t minor);
+    bool HandlePopUpGUIPanel(std::uint8_t minor);
+
+    // ---- The journal (CQVCMessage_Journal.cpp): notes added (1 a text
+    // note, 2 a talk-table note), removed (3, 4) and cleared (5); a whole
+    // quest (6), a quest removed (7), its picture (8), a batch of quest
+    // changes (9) and a journal notice (12). Other minors are refused.
+    bool HandleJournal(std::uint8_t minor);
+    bool HandleTextJournalAdd();
+    bool HandleTextJournalAddStrRef();
+    bool HandleJournalEntry();
+    bool HandleJournalRemoveEntry();
+    bool HandleJournalSetPicture();
+    // The batch: a full list empties the journal first; each change is
+    // read as the server wrote it and applied with sorting off, and both
+    // lists are sorted once at the end (also after a read error). The
+    // count stops at the first read past the end.
+    bool HandleJournalUpdate();
+    bool HandleJournalNotice();
+
     // ---- Feedback reports (CQVCMessage_Feedback.cpp).
     // One report of the client-side message family (major 18): its body
     // read and turned into lines of the feedback log (the skill check also
@@ -231,6 +269,19 @@ public:
     // modes).
     bool SendInputMode(std::uint8_t mode);
     bool SendInputTransferItem(ObjectId creature, ObjectId item, ObjectId placeable, std::int32_t count);
+    // 12/1: a picked-up item into the slot.
+    bool SendInventoryEquip(ObjectId item, std::uint32_t slot);
+    // 29/0: the level-up from the statistics before it to those after it:
+    // the class of the last class slot, the first ability raised at every
+    // fourth level (6: none), the skills whose ranks changed with the
+    // changes, the points left, the new feats and the powers of the last
+    // class slot learnt and given up. Each list's count is its length, at
+    // most 255.
+    bool SendLevelUp(const CQVCCreatureStats& before, const CQVCCreatureStats& after);
+    // 28/10: the client shows the journal, and asks for what it lacks.
+    bool SendJournalOpen();
+    // 13/1: whether the client shows the inventory.
+    bool SendGuiInventoryOpen(bool open);
     // 25/2: the container panel closed, the container's items taken when
     // take-all is set.
     bool SendGuiContainerClose(ObjectId container, bool takeAll);
@@ -241,6 +292,9 @@ public:
 
 private:
     bool HandleObjectStream();
+    // A quest's fields that the change flags select (all with the
+    // full-entry bit), in the journal messages' order.
+    void ReadJournalFields(CQVJournalEntry& entry, std::uint16_t flags);
     // The reports of one attack: its result (18) and its details (20 to 23,
     // 25, 26; CQVCMessage_AttackReports.cpp).
     bool HandleAttackReport(std::uint8_t minor);

@@ -312,7 +312,11 @@ bool CQVCMessage::AddCreature()
         made->SetObjectId(id);
         NameFromServerObject(*made);
         if (playerControlled == 1) {
-            m_app.GetCore()->party.AddMember(id);
+            CQVParty& party = m_app.GetCore()->party;
+            const bool leaderless = party.GetMemberCount() == 0;
+            party.AddMember(id);
+            if (leaderless)
+                m_app.NotifyPartyLeaderSet();
         }
         made->SetPosition(position);
         made->SetOrientation(orientation);

@@ -211,11 +211,23 @@ std::vector<ObjectId> ClientServerLink::GetPartyMemberIds() const
     return ids;
 }
 
+CExoText ClientServerLink::GetFirstActiveQuestName() const
+{
+    const CQVJournalEntry* const first = m_app.GetJournal()->GetActiveEntry(0);
+    CExoText name;
+    if (first != nullptr)
+        CExoLocText(first->name).GetString(static_cast<int>(m_app.GetLanguage()), name, 0);
+    return name;
+}
+
 void ClientServerLink::SetPartyMember(ObjectId clientId, std::int32_t flag)
 {
     CQVParty& party = m_app.GetCore()->party;
     if (flag != 0) {
+        const bool leaderless = party.GetMemberCount() == 0;
         party.AddMember(clientId);
+        if (leaderless)
+            m_app.NotifyPartyLeaderSet();
     } else {
         party.RemoveMember(clientId);
     }

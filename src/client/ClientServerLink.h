@@ -97,6 +97,7 @@ public:
     void AddStatusSummaryEvent(std::int32_t type, std::int32_t value) override;
     bool IsInfiniteUsesOn() const override;
     std::uint32_t GetLanguage() const override;
+    CExoText GetFirstActiveQuestName() const override;
     void ClearParty() override;
     bool IsConversationPending() const override;
     std::int32_t GetShownPartyMember() const override;

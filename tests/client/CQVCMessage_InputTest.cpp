@@ -12,6 +12,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCCreatureStats.h"
 #include "client/CQVCMessage.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "net/CNetLayer.h"
@@ -301,6 +302,36 @@ TEST_F(ClientInputRoundTripTest, AStopEndsAWalkInADirectionAndASkippedPowerDoesN
     ASSERT_TRUE(m_message.SendInputCastSpell(0, 0, 0, 0, ToClient(hero), Vector{}, true));
     Deliver();
     EXPECT_EQ(hero.GetQueuedActionCount(), 0) << "the power is skipped";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClientInputSendersTest, ALevelUpCarriesTheAbilityAtEveryFourthLevelAndItsListsLengths)
+{
+    CQVCCreatureStats before;
+    CQVCCreatureStats after;
+    for (CQVCCreatureStats* stats : {&before, &after}) {
+        stats->Classes[0].ClassId = 2;
+        stats->Classes[0].ClassLevel = 7;
+        stats->FeatList = {4};
+        stats->Classes[0].KnownSpells[0] = {10, 11};
+    }
+    after.FeatList = {4, 9, 12};
+    after.Classes[0].KnownSpells[0] = {11, 13};
+    after.SkillPoints = 3;
+    // To level 7: no ability byte.
+    ASSERT_TRUE(m_message.SendLevelUp(before, after));
+    const std::string lists = U16(3) + U8(2) + U16(9) + U16(12) + U8(1) + U32(13) + U8(1) + U32(10);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{std::string{'p', 29, 0} + U8(2) + U32(0) + lists}));
+    // To level 8: the byte, 6 with no ability raised, then Dexterity.
+    after.Classes[0].ClassLevel = 8;
+    ASSERT_TRUE(m_message.SendLevelUp(before, after));
+    after.Dex = static_cast<std::uint8_t>(before.Dex + 1);
+    ASSERT_TRUE(m_message.SendLevelUp(before, after));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{std::string{'p', 29, 0} + U8(2) + U8(6) + U32(0) + lists,
+                                               std::string{'p', 29, 0} + U8(2) + U8(1) + U32(0) + lists}));
 }
 
 } // namespace

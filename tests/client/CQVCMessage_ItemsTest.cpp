@@ -366,3 +366,59 @@ TEST_F(ClientItemsTest, TheServersAddUpdateAndHideOfAnItemAreReadToTheirLastByte
 }
 
 } // namespace
+
+namespace {
+
+// The server's answers about one item the client has, and the uses of its
+// properties.
+class ClientItemAnswersTest : public ClientItemsFixture {
+protected:
+    void SetUp() override
+    {
+        ClientItemsFixture::SetUp();
+        auto made = std::make_unique<CQVCItem>(kGrenade);
+        made->SetObjectId(kItem);
+        ASSERT_TRUE(made->AddToObjectTable(*m_app->GetObjectTable()));
+        m_item = made.release();
+    }
+    bool Handle(std::uint8_t major, std::uint8_t minor, const std::string& body)
+    {
+        const std::string record = std::string{'P', static_cast<char>(major), static_cast<char>(minor)} + body;
+        return m_message->HandleServerMessage(reinterpret_cast<const std::uint8_t*>(record.data()),
+                                              static_cast<std::uint32_t>(record.size()));
+    }
+
+    static constexpr std::uint32_t kItem = 0x80000040u;
+    CQVCItem* m_item = nullptr;
+};
+
+TEST_F(ClientItemAnswersTest, APickUpForAHandAsksToEquipAndUsesGoOnlyToPropertiesTheItemHas)
+{
+    const std::string item = U32(kItem) + U32(0);
+    m_item->SetRequestPending(true);
+    m_item->SetSlotToEquip(0x10);
+    ASSERT_TRUE(Handle(12, 5, item));
+    EXPECT_TRUE(m_item->IsRequestPending()) << "the equip request follows";
+    EXPECT_EQ(m_item->GetSlotToEquip(), CQVCItem::kNoSlot);
+    EXPECT_FALSE(Handle(12, 2, item)) << "the slot is missing";
+    ASSERT_TRUE(Handle(12, 2, item + U32(0x10)));
+    EXPECT_FALSE(m_item->IsRequestPending());
+    EXPECT_TRUE(Handle(12, 8, U32(0x80000041u) + U32(0))) << "an item the client lacks changes nothing";
+    EXPECT_FALSE(Handle(12, 9, item));
+
+    m_item->SetPropertyCount(2);
+    m_item->GetProperty(0)->property = CQVCItem::kUpgradePropertyCode;
+    m_item->GetProperty(1)->property = CQVCItem::kUpgradePropertyCode;
+    m_item->GetProperty(1)->usesLeft = 4;
+    m_item->SetDefaultProperty(0);
+    // Ready: property 1 only; uses of property 0 (none left) and of a
+    // property 5 the item lacks.
+    ASSERT_TRUE(Handle(24, 1, item + U8(0x02) + U8(0x21) + U8(0) + U8(7)));
+    EXPECT_EQ(m_item->GetProperty(0)->ready, 0);
+    EXPECT_EQ(m_item->GetProperty(1)->ready, 1);
+    EXPECT_EQ(m_item->GetDefaultProperty(), 1) << "the default ran out: the next with uses";
+    EXPECT_EQ(m_item->GetPropertyCount(), 2u);
+    EXPECT_FALSE(Handle(24, 1, item + U8(0x02) + U8(0x03) + U8(1))) << "a use count missing";
+}
+
+} // namespace

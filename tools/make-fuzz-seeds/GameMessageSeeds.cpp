@@ -28,6 +28,82 @@ void PutLocText(DataTools::ByteWriter& body, const std::string& text)
     PutText(body, text);
 }
 
+// A client id: 8 bytes.
+DataTools::ByteWriter Id(std::uint32_t id)
+{
+    DataTools::ByteWriter body;
+    body.PutU32(id);
+    body.PutU32(0);
+    return body;
+}
+
+// A quest as the journal's batches carry it after its flags and tag.
+void PutQuestFields(DataTools::ByteWriter& body, const std::string& name)
+{
+    PutLocText(body, name);
+    PutLocText(body, "The lamps are dark.");
+    body.PutU32(1);
+    body.PutU32(2000);
+    body.PutU32(10);
+    body.PutU32(1);
+    body.PutU16(0);
+    body.PutU32(0);
+    body.PutU32(1);
+    body.PutU32(0);
+    body.PutU32(50);
+}
+
+// The journal family both ways ('P' from the server, 'p' from the client).
+void AddItemAndJournalSeeds(std::vector<std::string>& seeds, char kind)
+{
+    if (kind == 'p') {
+        seeds.push_back(Record('p', 28, 10));
+        seeds.push_back(Record('p', 28, 11));
+        DataTools::ByteWriter note;
+        PutText(note, "Lamp oil");
+        PutText(note, "Ask at the chandlery.");
+        seeds.push_back(Record('p', 28, 13, std::move(note)));
+        DataTools::ByteWriter removal;
+        removal.PutU32(1);
+        removal.PutU32(0);
+        seeds.push_back(Record('p', 28, 14, std::move(removal)));
+        return;
+    }
+    DataTools::ByteWriter batch;
+    batch.PutU32(1);
+    batch.PutU32(1);
+    batch.PutU32(1);
+    batch.PutU16(0x8000);
+    PutText(batch, "q_lamps");
+    PutQuestFields(batch, "The Lamps of Orrin Bay");
+    seeds.push_back(Record('P', 28, 9, std::move(batch)));
+    DataTools::ByteWriter partial;
+    partial.PutU32(1);
+    partial.PutU32(0);
+    partial.PutU32(2);
+    partial.PutU16(0x0010);
+    PutText(partial, "q_lamps");
+    partial.PutU32(20);
+    partial.PutU16(0x4000);
+    PutText(partial, "q_nets");
+    seeds.push_back(Record('P', 28, 9, std::move(partial)));
+    DataTools::ByteWriter entry;
+    PutQuestFields(entry, "The Lamps of Orrin Bay");
+    seeds.push_back(Record('P', 28, 6, std::move(entry)));
+    DataTools::ByteWriter notice;
+    PutLocText(notice, "The Lamps of Orrin Bay");
+    notice.PutU32(1);
+    notice.PutU32(0);
+    seeds.push_back(Record('P', 28, 12, std::move(notice)));
+    DataTools::ByteWriter note;
+    note.PutU32(1);
+    PutText(note, "Lamp oil");
+    PutText(note, "Ask at the chandlery.");
+    note.PutU32(1);
+    note.PutU32(2000);
+    seeds.push_back(Record('P', 28, 1, std::move(note)));
+}
+
 std::vector<std::string> ClientDispatchSeeds()
 {
     std::vector<std::string> seeds = {
@@ -121,6 +197,41 @@ std::vector<std::string> ClientDispatchSeeds()
     container.PutU32(0);
     container.PutU32(1);
     seeds.push_back(Record('P', 25, 1, std::move(container)));
+    AddItemAndJournalSeeds(seeds, 'P');
+    // The inventory answers, an item's uses, the level-up verdicts, the
+    // progress bar, a refused sheet, a quick-bar slot and a pop-up.
+    for (const std::uint8_t minor : {3, 4, 5, 6, 8, 14, 15})
+        seeds.push_back(Record('P', 12, minor, Id(0x80000031)));
+    DataTools::ByteWriter equipped = Id(0x80000031);
+    equipped.PutU32(0x10);
+    equipped.PutU32(1);
+    seeds.push_back(Record('P', 12, 1, std::move(equipped)));
+    DataTools::ByteWriter uses = Id(0x80000031);
+    uses.PutU8(0x03);
+    uses.PutU8(0x05);
+    uses.PutU8(2);
+    uses.PutU8(0);
+    seeds.push_back(Record('P', 24, 1, std::move(uses)));
+    seeds.push_back(Record('P', 29, 1));
+    seeds.push_back(Record('P', 29, 2));
+    DataTools::ByteWriter progress;
+    progress.PutU32(1);
+    progress.PutU32(4500);
+    progress.PutU8(4);
+    seeds.push_back(Record('P', 48, 1, std::move(progress)));
+    seeds.push_back(Record('P', 21, 2, Id(0x80000012)));
+    DataTools::ByteWriter slot;
+    slot.PutU8(3);
+    slot.PutU8(18);
+    PutText(slot, "a");
+    PutText(slot, "b");
+    seeds.push_back(Record('P', 30, 2, std::move(slot)));
+    DataTools::ByteWriter popup;
+    popup.PutU32(1);
+    popup.PutU32(0);
+    popup.PutU32(7);
+    PutText(popup, "A word, traveller.");
+    seeds.push_back(Record('P', 36, 1, std::move(popup)));
     return seeds;
 }
 
@@ -177,6 +288,47 @@ std::vector<std::string> ServerDispatchSeeds()
     closed.PutU32(0);
     closed.PutU32(1);
     seeds.push_back(Record('p', 25, 2, std::move(closed)));
+    AddItemAndJournalSeeds(seeds, 'p');
+    // The inventory requests: equip, drop, pick up, unequip, a pair, the
+    // item script and the notice; the inventory view; a level-up.
+    DataTools::ByteWriter equip = Id(0x80000031);
+    equip.PutU32(0x10);
+    seeds.push_back(Record('p', 12, 1, std::move(equip)));
+    DataTools::ByteWriter drop = Id(0x80000031);
+    for (int axis = 0; axis < 3; ++axis)
+        drop.PutU32(0);
+    seeds.push_back(Record('p', 12, 3, std::move(drop)));
+    DataTools::ByteWriter pickUp = Id(0x80000031);
+    pickUp.PutU32(0x7F000000);
+    pickUp.PutU32(0);
+    pickUp.PutU8(1);
+    seeds.push_back(Record('p', 12, 5, std::move(pickUp)));
+    DataTools::ByteWriter unequip = Id(0x80000031);
+    unequip.PutU32(0x7F000000);
+    unequip.PutU32(0);
+    seeds.push_back(Record('p', 12, 7, std::move(unequip)));
+    DataTools::ByteWriter pair = Id(0x80000031);
+    pair.PutU32(1);
+    pair.PutU32(0x80000032);
+    pair.PutU32(0);
+    seeds.push_back(Record('p', 12, 11, std::move(pair)));
+    seeds.push_back(Record('p', 12, 12, Id(0x80000031)));
+    seeds.push_back(Record('p', 12, 13, Id(0x80000031)));
+    DataTools::ByteWriter view;
+    view.PutU8(1);
+    seeds.push_back(Record('p', 13, 1, std::move(view)));
+    DataTools::ByteWriter level;
+    level.PutU8(1);
+    level.PutU32(0x5);
+    level.PutU8(1);
+    level.PutU8(2);
+    level.PutU16(3);
+    level.PutU8(1);
+    level.PutU16(12);
+    level.PutU8(1);
+    level.PutU32(4);
+    level.PutU8(0);
+    seeds.push_back(Record('p', 29, 0, std::move(level)));
     return seeds;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/ingame/CQVGuiInGameMenu.h"
 
 #include "client/CClientExoApp.h"
+#include "client/CQVCJournal.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -102,6 +103,11 @@ void CQVGuiInGameMenu::Update(float timeStep)
     CServerExoApp* const server = GetServerExoApp();
     const std::int32_t newItems = server != nullptr ? server->GetPartyState().GetPartyInventory().GetNewCount() : 0;
     SetLabelPulsing(GetPageLabel(CQVGuiInGameDirector::kInventoryPage), newItems != 0);
+    // The journal's label pulses while an active quest is new or changed.
+    const CClientExoApp* const client = GetClientExoApp();
+    const CQVCJournal* const journal = client != nullptr ? client->GetJournal() : nullptr;
+    SetLabelPulsing(GetPageLabel(CQVGuiInGameDirector::kJournalPage),
+                    journal != nullptr && journal->HasUpdatedActiveEntry());
 }
 
 void CQVGuiInGameMenu::HandleInputEvent(std::int32_t event, bool pressed)

@@ -9,7 +9,7 @@ bool Changed(std::uint16_t word, std::uint16_t bit)
 
 } // namespace
 
-void CQVJournalEntry::AssignChanged(const CQVJournalEntry& source, std::uint16_t word)
+void CQVJournalEntry::MergeFrom(const CQVJournalEntry& source, std::uint16_t word)
 {
     tag = source.tag;
     if (Changed(word, kJournalName)) {
@@ -30,9 +30,6 @@ void CQVJournalEntry::AssignChanged(const CQVJournalEntry& source, std::uint16_t
     if (Changed(word, kJournalPriority)) {
         priority = source.priority;
     }
-    if (Changed(word, kJournalPicture)) {
-        picture = source.picture;
-    }
     if (Changed(word, kJournalEnd)) {
         end = source.end;
     }
@@ -45,5 +42,5 @@ void CQVJournalEntry::AssignChanged(const CQVJournalEntry& source, std::uint16_t
     if (Changed(word, kJournalXP)) {
         xp = source.xp;
     }
-    announcePending = 1;
+    updated = 1;
 }

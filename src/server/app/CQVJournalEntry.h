@@ -28,9 +28,9 @@ enum JournalChange : std::uint16_t {
 };
 
 struct CQVJournalEntry {
-    // Copies the tag, then each field whose change bit (or the new bit) is
-    // set in the word, and sets announcePending.
-    void AssignChanged(const CQVJournalEntry& source, std::uint16_t word);
+    // Takes the tag, then each field whose change bit (or the full-entry
+    // bit) is set in the word, never the picture, and sets the updated bit.
+    void MergeFrom(const CQVJournalEntry& source, std::uint16_t word);
 
     CExoLocText name;
     CExoLocText text;
@@ -40,11 +40,12 @@ struct CQVJournalEntry {
     std::int32_t state = -1;
     std::uint32_t priority = 0xFFFFFFFF;
     std::int16_t picture = -1;
+    // Bit 0 of the flags: the quest is done.
     std::uint32_t end : 1 = 0;
-    // Used only by the client's journal.
-    std::uint32_t clientFlag : 1 = 0;
-    // The last change was not quiet and no full resend has delivered it yet.
-    std::uint32_t announcePending : 1 = 0;
+    std::uint32_t unusedFlag : 1 = 0;
+    // Bit 2: new or changed since the player looked. On the server: the
+    // last change was not quiet and no full resend has delivered it yet.
+    std::uint32_t updated : 1 = 0;
     std::int32_t plotIndex = 0;
     std::int32_t planetId = -1;
     std::int32_t xp = 0;

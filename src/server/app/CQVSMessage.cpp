@@ -271,14 +271,14 @@ bool CQVSMessage::SendJournalNotice(std::uint32_t playerId, const CExoLocText& n
     return Send(playerId, kMajorJournal, kJournalNotice);
 }
 
-bool CQVSMessage::SendJournalRemove(std::uint32_t playerId, const CExoText& tag)
+bool CQVSMessage::SendJournalRemoveEntry(std::uint32_t playerId, const CExoText& tag)
 {
     BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
     WriteText(tag, 32);
     return Send(playerId, kMajorJournal, kJournalRemove);
 }
 
-bool CQVSMessage::SendJournalTextNote(std::uint32_t playerId, std::int32_t id, const CExoText& first,
+bool CQVSMessage::SendTextJournalAdd(std::uint32_t playerId, std::int32_t id, const CExoText& first,
                                       const CExoText& second, std::uint32_t day, std::uint32_t time)
 {
     BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
@@ -290,7 +290,7 @@ bool CQVSMessage::SendJournalTextNote(std::uint32_t playerId, std::int32_t id, c
     return Send(playerId, kMajorJournal, kJournalTextNoteAdded);
 }
 
-bool CQVSMessage::SendJournalNumberNote(std::uint32_t playerId, std::int32_t id, std::uint32_t number,
+bool CQVSMessage::SendTextJournalAddStrRef(std::uint32_t playerId, std::int32_t id, std::uint32_t number,
                                         std::uint32_t day, std::uint32_t time)
 {
     BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
@@ -301,14 +301,21 @@ bool CQVSMessage::SendJournalNumberNote(std::uint32_t playerId, std::int32_t id,
     return Send(playerId, kMajorJournal, kJournalNumberNoteAdded);
 }
 
-bool CQVSMessage::SendJournalNoteRemoved(std::uint32_t playerId, std::int32_t id, bool numberNote)
+bool CQVSMessage::SendTextJournalRemove(std::uint32_t playerId, std::int32_t id)
 {
     BeginWrite(4, static_cast<std::int32_t>(playerId), 0);
     WriteInt32(id, 32);
-    return Send(playerId, kMajorJournal, numberNote ? kJournalNumberNoteRemoved : kJournalTextNoteRemoved);
+    return Send(playerId, kMajorJournal, kJournalTextNoteRemoved);
 }
 
-bool CQVSMessage::SendJournalNotesCleared(std::uint32_t playerId)
+bool CQVSMessage::SendTextJournalRemoveStrRef(std::uint32_t playerId, std::int32_t id)
+{
+    BeginWrite(4, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(static_cast<std::uint32_t>(id), 32);
+    return Send(playerId, kMajorJournal, kJournalNumberNoteRemoved);
+}
+
+bool CQVSMessage::SendTextJournalClear(std::uint32_t playerId)
 {
     BeginWrite(1, static_cast<std::int32_t>(playerId), 0);
     WriteUInt8(1, 8);
@@ -816,17 +823,6 @@ std::int32_t ComposeFullName(std::int32_t playerId, const CExoLocText& firstName
         text = first + CExoText(" ") + last;
     }
     return 1;
-}
-
-bool CQVSMessage::SendItemActionDropped(std::uint32_t playerId, std::uint8_t minor, ObjectId item, std::uint32_t slot)
-{
-    constexpr std::uint8_t kEquipDropped = 2;
-    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
-    WriteObjectId(item);
-    if (minor == kEquipDropped) {
-        WriteUInt32(slot, 32);
-    }
-    return Send(playerId, kMajorItemAction, minor);
 }
 
 bool CQVSMessage::SendTrapExamination(std::uint32_t playerId, ObjectId object, bool success, bool trapFields,

@@ -130,6 +130,14 @@ public:
     static constexpr std::uint8_t kJournalEntry = 6;
     static constexpr std::uint8_t kJournalRemove = 7;
     static constexpr std::uint8_t kJournalNotice = 12;
+    static constexpr std::uint8_t kJournalSetPicture = 8;
+    static constexpr std::uint8_t kJournalUpdate = 9;
+    // The client's minors: its journal view on and off, a note added and
+    // removed.
+    static constexpr std::uint8_t kJournalOpen = 10;
+    static constexpr std::uint8_t kJournalClose = 11;
+    static constexpr std::uint8_t kJournalAddNote = 13;
+    static constexpr std::uint8_t kJournalRemoveNote = 14;
     // Minors of the module's journal notes.
     static constexpr std::uint8_t kJournalTextNoteAdded = 1;
     static constexpr std::uint8_t kJournalNumberNoteAdded = 2;
@@ -265,18 +273,30 @@ public:
     // The client announces a journal change (minor 12).
     bool SendJournalNotice(std::uint32_t playerId, const CExoLocText& name, std::int32_t queueable,
                            std::int32_t end);
+    // The quest journal as the player's client lacks it (minor 9): an
+    // empty full list without a controlled creature, the whole journal
+    // when a full resend is due (each entry's updated bit then cleared),
+    // else the pending changes (none: the has-data Bool 0 alone), which are
+    // dropped once written.
+    bool SendJournalUpdate(CQVSPlayer& player);
+    // The client's journal family: the view on (10: the update batch goes
+    // at once) and off (11: pending changes dropped), a note added (13: two
+    // texts) or removed (14: id, talk-table flag) in the running module.
+    // False for a note body that is not whole and exact.
+    bool HandleJournal(CQVSPlayer& player, std::uint8_t minor);
     // The entry of the lower-cased tag is gone (minor 7).
-    bool SendJournalRemove(std::uint32_t playerId, const CExoText& tag);
+    bool SendJournalRemoveEntry(std::uint32_t playerId, const CExoText& tag);
 
     // The module's journal notes: a text note added (id, the two texts,
     // day, time), a number note added (id, number, day, time), a note of
     // either kind removed by id, every note cleared.
-    bool SendJournalTextNote(std::uint32_t playerId, std::int32_t id, const CExoText& first, const CExoText& second,
+    bool SendTextJournalAdd(std::uint32_t playerId, std::int32_t id, const CExoText& first, const CExoText& second,
                              std::uint32_t day, std::uint32_t time);
-    bool SendJournalNumberNote(std::uint32_t playerId, std::int32_t id, std::uint32_t number, std::uint32_t day,
+    bool SendTextJournalAddStrRef(std::uint32_t playerId, std::int32_t id, std::uint32_t number, std::uint32_t day,
                                std::uint32_t time);
-    bool SendJournalNoteRemoved(std::uint32_t playerId, std::int32_t id, bool numberNote);
-    bool SendJournalNotesCleared(std::uint32_t playerId);
+    bool SendTextJournalRemove(std::uint32_t playerId, std::int32_t id);
+    bool SendTextJournalRemoveStrRef(std::uint32_t playerId, std::int32_t id);
+    bool SendTextJournalClear(std::uint32_t playerId);
 
     // The player's character handed back to its client (major 43, minor 2):
     // the first and last names and the character file's bytes. False,
@@ -321,10 +341,49 @@ public:
     bool SendVisualEffect(std::uint32_t playerId, std::uint16_t row, ObjectId target, ObjectId source,
                           ObjectId extra, std::uint8_t sourceNode, std::uint8_t targetNode, const Vector& point,
                           float duration);
-    // A queued item action of the player's creature was dropped: the minor
-    // names the action (6 pick up, 2 equip, 4 drop, 8 unequip); equipping
-    // also names the slot.
-    bool SendItemActionDropped(std::uint32_t playerId, std::uint8_t minor, ObjectId item, std::uint32_t slot);
+    // ---- Level-up (major 29, CQVSMessage_LevelUp.cpp). The player's
+    // choices for its creature's next level (29/0): the class, the ability
+    // at every fourth level, the skills' ranks, the points left, the feats
+    // and the powers learnt and given up, each count stopping at the first
+    // read past the end. A whole body checked against the rule tables is
+    // applied when the creature can level up; the verdict follows (29/1
+    // applied, 29/2 refused) and, when the creature can level up again,
+    // feedback 11. False for a body that is not whole and exact.
+    bool HandleLevelUp(CQVSPlayer& player, std::uint8_t minor);
+    bool SendLevelUpResult(std::uint32_t playerId, bool applied);
+    // 21/2: the sheet of the creature is not the player's to see.
+    bool SendCharacterSheetRefused(std::uint32_t playerId, ObjectId creature);
+    // 36: a pop-up panel for the player controlling the player character:
+    // type 0 (36/1: the flags, the value and the text) or 1 (36/3: the
+    // text); nothing for another type or creature. 36/2 closes it, to the
+    // player controlling the object.
+    bool SendPopUpPanel(ObjectId creature, std::int32_t type, bool flagA, bool flagB, std::int32_t value,
+                        const CExoText& text);
+    bool SendPopUpPanelClose(ObjectId object);
+
+    // ---- The inventory family (major 12, CQVSMessage_Inventory.cpp).
+    // The client's requests for its creature: equip (1), drop (3), pick up
+    // (5), unequip (7), a weapon pair on or off (11), the item script (12)
+    // and the notice (13). Each reads its fields strictly; equip, drop,
+    // unequip and the item script act only on an item the creature holds,
+    // and a refused request gets its failure minor.
+    bool HandleInventory(CQVSPlayer& player, std::uint8_t minor);
+    bool HandleInventoryEquipPair(CQVSCreature* creature);
+    // The answers about an item, each to the player: equip failed (with the
+    // slot; true once written), drop done and failed, pick-up done and
+    // failed, unequip done (with the slot's flag) and failed, and the notice
+    // of the minor given (true once written).
+    bool SendInventoryEquipFailed(std::uint32_t playerId, ObjectId item, std::uint32_t slot);
+    bool SendInventoryDropDone(std::uint32_t playerId, ObjectId item);
+    bool SendInventoryDropFailed(std::uint32_t playerId, ObjectId item);
+    bool SendInventoryPickUpDone(std::uint32_t playerId, ObjectId item);
+    bool SendInventoryPickUpFailed(std::uint32_t playerId, ObjectId item);
+    bool SendInventoryUnequipDone(std::uint32_t playerId, ObjectId item, bool slotFlag);
+    bool SendInventoryUnequipFailed(std::uint32_t playerId, ObjectId item);
+    bool SendInventoryNotice(std::uint32_t playerId, std::uint8_t minor, ObjectId item);
+    // The answer of the minor: 2 (with the slot), 3-8 (7 with the slot
+    // value as its flag), any other as a notice.
+    bool SendInventoryResult(std::uint32_t playerId, std::uint8_t minor, ObjectId item, std::uint32_t slot);
     // Voice chat (26/1): the client plays the entry of the creature's sound
     // set.
     bool SendVoiceChat(std::uint32_t playerId, ObjectId creature, std::uint8_t entry);
@@ -777,6 +836,9 @@ public:
     bool SendCharacterList(const CQVSPlayer& player);
 
 private:
+    // The quest entry's fields the change flags select (all with the
+    // full-entry bit), in the order the journal messages carry them.
+    void WriteJournalFields(const CQVJournalEntry& entry, std::uint16_t flags);
     // Parts of the update stream's records.
     void WriteAnimationArguments(CQVSCreature& creature);
     void WriteVisualEffectChanges(const CQVSObject& object, const CQVSLastUpdateObject* record);
@@ -808,6 +870,8 @@ private:
                                 const std::vector<std::uint8_t>& file);
     // A message of the header alone.
     bool SendEmpty(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor);
+    // An inventory answer of the item alone.
+    bool SendInventoryItem(std::uint32_t playerId, std::uint8_t minor, ObjectId item);
     void WritePlayerRecord(const CQVSPlayer& player);
     // A save or load's folder name from the client: a safe name, and, for
     // a save named by its folder alone, one that is there.

@@ -58,6 +58,12 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
         return HandleGuiInventory(*player, minor);
     case M::GuiContainer:
         return HandleGuiContainer(*player, minor);
+    case M::Inventory:
+        return HandleInventory(*player, minor);
+    case M::Journal:
+        return HandleJournal(*player, minor);
+    case M::LevelUp:
+        return HandleLevelUp(*player, minor);
     case M::GUICharacterSheet:
         return HandleGuiCharacterSheet(*player, minor);
     case M::CharList:
@@ -134,6 +140,7 @@ bool CQVSMessage::HandleGuiCharacterSheet(CQVSPlayer& player, std::uint8_t minor
     // A player views the sheet of the creature it controls only; any other
     // asks for no sheet at all.
     if (creatureId != player.GetControlledObject() || FindServerCreature(creatureId) == nullptr) {
+        SendCharacterSheetRefused(player.GetPlayerId(), creatureId);
         page = CharacterSheetWatch::kNoPage;
         creatureId = kInvalidObjectId;
     }

@@ -37,7 +37,7 @@ void RemoveLastNote(std::vector<CQVSModule::JournalNote>& notes, std::int32_t id
     }
     notes.erase(std::next(last).base());
     TellPlayers([id, isNumber](CQVSMessage& message, std::uint32_t player) {
-        message.SendJournalNoteRemoved(player, id, isNumber);
+        isNumber ? message.SendTextJournalRemoveStrRef(player, id) : message.SendTextJournalRemove(player, id);
     });
 }
 
@@ -54,7 +54,7 @@ void CQVSModule::AddJournalTextNote(std::int32_t id, const CExoText& first, cons
     note.id = id;
     m_journalNotes.push_back(note);
     TellPlayers([&](CQVSMessage& message, std::uint32_t player) {
-        message.SendJournalTextNote(player, id, first, second, day, time);
+        message.SendTextJournalAdd(player, id, first, second, day, time);
     });
 }
 
@@ -68,7 +68,7 @@ void CQVSModule::AddJournalNumberNote(std::int32_t id, std::uint32_t number, std
     note.isNumber = true;
     m_journalNotes.push_back(note);
     TellPlayers([&](CQVSMessage& message, std::uint32_t player) {
-        message.SendJournalNumberNote(player, id, number, day, time);
+        message.SendTextJournalAddStrRef(player, id, number, day, time);
     });
 }
 
@@ -86,7 +86,7 @@ void CQVSModule::ClearJournalNotes()
 {
     m_journalNotes.clear();
     m_journalNotes.shrink_to_fit();
-    TellPlayers([](CQVSMessage& message, std::uint32_t player) { message.SendJournalNotesCleared(player); });
+    TellPlayers([](CQVSMessage& message, std::uint32_t player) { message.SendTextJournalClear(player); });
 }
 
 std::int32_t CQVSModule::GetFreeJournalNoteId() const

@@ -224,7 +224,7 @@ void CQVSQuestJournal::SetQuestState(const CExoText& tag, std::int32_t state, bo
         }
         return;
     }
-    entry->announcePending = quiet ? 0 : 1;
+    entry->updated = quiet ? 0 : 1;
     if (player == nullptr) {
         return;
     }
@@ -300,7 +300,7 @@ void CQVSQuestJournal::RemoveQuest(const CExoText& tag)
     CQVSMessage* message = MessageObject();
     if (player->journalSync.open != 0) {
         if (message) {
-            message->SendJournalRemove(player->GetPlayerId(), tag.ToLower());
+            message->SendJournalRemoveEntry(player->GetPlayerId(), tag.ToLower());
         }
         return;
     }

@@ -42,6 +42,13 @@ public:
 
     std::int32_t GetEntryCount() const { return m_entries.GetCount(); }
     const CQVJournalEntry& GetEntry(std::int32_t index) const { return m_entries[index]; }
+    CQVJournalEntry& GetEntry(std::int32_t index) { return m_entries[index]; }
+    // The first entry with the tag (without ASCII case); null when none.
+    const CQVJournalEntry* FindEntry(const CExoText& tag) const
+    {
+        const std::int32_t index = Find(tag);
+        return index < 0 ? nullptr : &m_entries[index];
+    }
 
     // The journal section of the party table: nothing for an empty journal.
     // False when a field could not be written.

@@ -14,9 +14,7 @@
 #include "platform/DeviceServices.h"
 #include "platform/LocalNotifications.h"
 #include "platform/WinRuntime.h"
-#include "server/app/CQVJournalEntry.h"
 #include "server/app/CQVSPlayer.h"
-#include "server/app/CQVSQuestJournal.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/creatures/CQVSCreature.h"
@@ -144,13 +142,8 @@ void CServerAppCore::ScheduleSaveReminders()
     texts[0] = FormatReminder(ReminderFormat(0), "d", nullptr, kProgressPercent * level / kProgressLevels, 0);
 
     const CServerClientLink* const link = GetServerClientLink();
-    const std::uint32_t language = link != nullptr ? link->GetLanguage() : 0;
-    CExoText questName;
-    CQVSQuestJournal& journal = m_party.GetQuestJournal();
-    if (journal.GetEntryCount() > 0) {
-        CExoLocText name = journal.GetEntry(0).name;
-        name.GetString(language, questName, 0);
-    }
+    // The quest the player's journal shows first.
+    const CExoText questName = link != nullptr ? link->GetFirstActiveQuestName() : CExoText();
     texts[1] = questName.IsEmpty() ? texts[0] : FormatReminder(ReminderFormat(1), "s", questName.GetChars(), 0, 0);
 
     texts[2] = texts[0];

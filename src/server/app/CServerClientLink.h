@@ -56,6 +56,9 @@ public:
     // The server ids of the members of the client's party formation, in
     // formation order; empty while the client forms none.
     virtual std::vector<ObjectId> GetPartyMemberIds() const { return {}; }
+    // The name of the first active quest the client's journal shows, in
+    // the client's language; empty when it shows none.
+    virtual CExoText GetFirstActiveQuestName() const { return CExoText(); }
     // The client creature (client id) joins (1) or leaves (0) the party
     // formation; the formation's follow modes go back to their defaults.
     virtual void SetPartyMember(ObjectId, std::int32_t) {}

@@ -177,7 +177,7 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
             if (dropped.type == entry.type && entry.GetObjectId(0, item)) {
                 std::int32_t slot = 0;
                 entry.GetInt(1, slot);
-                messages->SendItemActionDropped(player->GetPlayerId(), dropped.minor, item,
+                messages->SendInventoryResult(player->GetPlayerId(), dropped.minor, item,
                                                 static_cast<std::uint32_t>(slot));
             }
         }

@@ -24,6 +24,7 @@ namespace {
 
 // Result messages of the item actions (major 12).
 constexpr std::uint8_t kEquipFailed = 2;
+constexpr std::uint8_t kUnequipDone = 7;
 constexpr std::uint8_t kUnequipFailed = 8;
 // The script event of an equipped item.
 constexpr std::uint16_t kScriptEventEquipped = 38;
@@ -52,7 +53,7 @@ void CQVSCreature::SendItemResult(std::uint8_t minor, ObjectId item, std::uint32
     CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
     const CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (messages != nullptr && player != nullptr) {
-        messages->SendItemActionDropped(player->GetPlayerId(), minor, item, slot);
+        messages->SendInventoryResult(player->GetPlayerId(), minor, item, slot);
     }
 }
 
@@ -359,9 +360,16 @@ std::int32_t CQVSCreature::UnequipItemNow(CQVSItem* item, ObjectId containerId, 
     } else if (stored != nullptr && !destination->IsParty()) {
         stored->possessor = owner;
     }
+    // The client hears of the left weapon moving over first, then of the
+    // item taken off, each with its hand's flag.
     if (left != nullptr) {
         EquipItem(CQVInventory::kSlotRightHand, left, 0, 1, 1);
+        SendItemResult(kUnequipDone, left->GetId(), static_cast<std::uint32_t>(handValues[0] != 0 ? 1 : 0));
     }
+    const std::int32_t flag = slot == CQVInventory::kSlotRightHand  ? handValues[1]
+                              : slot == CQVInventory::kSlotLeftHand ? handValues[0]
+                                                                    : 0;
+    SendItemResult(kUnequipDone, itemId, flag != 0 ? 1 : 0);
     if (out != nullptr) {
         *out = stored;
     }

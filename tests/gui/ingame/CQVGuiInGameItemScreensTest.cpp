@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/CQVCJournal.h"
 #include "gui/GuiFixture.h"
 #include "client/CClientAppCore.h"
 #include "client/CQVCCreature.h"
@@ -309,6 +310,32 @@ TEST_F(ItemScreensTest, TheInventoryLabelPulsesWhileTheFirstNewItemIsUnseen)
     party.ClearNewMarks(seen);
     bar.Update(0.0f);
     EXPECT_FALSE(pulsing(1)) << "stopped the frame after the last was seen";
+}
+
+TEST_F(ItemScreensTest, TheJournalLabelPulsesWhileAnActiveQuestIsChanged)
+{
+    CQVGuiInGameMenu bar(m_director.get());
+    const auto pulsing = [&] {
+        return (bar.GetPageLabel(CQVGuiInGameDirector::kJournalPage).GetBorder().GetStyle().GetBits() &
+                CQVGuiBorderInfo::kPulsing) != 0;
+    };
+    CQVCJournal& journal = *m_client.GetJournal();
+    CQVJournalEntry quest;
+    quest.tag = "q_lamps";
+    quest.end = 1;
+    quest.updated = 1;
+    journal.UpdateEntry(quest, kJournalNew);
+    bar.Update(0.0f);
+    EXPECT_FALSE(pulsing()) << "a changed quest that is done";
+    quest.tag = "q_nets";
+    quest.end = 0;
+    journal.UpdateEntry(quest, kJournalNew);
+    bar.Update(0.0f);
+    EXPECT_TRUE(pulsing());
+    journal.RemoveEntry(CExoText("q_nets"));
+    bar.Update(0.0f);
+    EXPECT_FALSE(pulsing());
+    journal.Clear();
 }
 
 TEST_F(ItemScreensTest, AnEmptyInventoryShowsNoRowsAndAGreyDimUseButton)

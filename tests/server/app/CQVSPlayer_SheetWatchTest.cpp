@@ -285,8 +285,13 @@ TEST_F(SheetWatchTest, TheClientsRecordsSelectTheSheetOfItsOwnCreatureAndOpenThe
     select(CharacterSheetWatch::kSkillsPage, hero.GetId(), 7);
     EXPECT_EQ(watch.page, CharacterSheetWatch::kMainPage) << "a short record changes nothing";
 
+    m_client.Take(CQVSMessage::kMajorGuiCharacterSheet);
     select(CharacterSheetWatch::kMainPage, stranger.GetId());
     EXPECT_EQ(watch.watchedCreature, kInvalidObjectId) << "only the player's own creature";
+    const auto refused = m_client.Take(CQVSMessage::kMajorGuiCharacterSheet);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].minor, 2);
+    EXPECT_EQ(refused[0].body.size(), 8u) << "the stranger's id";
     EXPECT_EQ(watch.page, CharacterSheetWatch::kNoPage);
     EXPECT_EQ(hero.characterSheetViewers, 0);
     EXPECT_EQ(stranger.characterSheetViewers, 0);

@@ -14,6 +14,7 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRules.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(CQVSQuestJournalTest, TagsIgnoreCaseAndAStateTakesItsFieldsFromTheJournal
     EXPECT_EQ(entry.picture, 3);
     EXPECT_EQ(entry.planetId, 4);
     EXPECT_EQ(entry.end, 0u);
-    EXPECT_EQ(entry.announcePending, 1u);
+    EXPECT_EQ(entry.updated, 1u);
     CExoText name;
     ASSERT_TRUE(entry.name.GetLocalString(0, name, 0));
     EXPECT_STREQ(name.GetChars(), "The Sealed Vault");
@@ -187,25 +188,6 @@ TEST_F(CQVSQuestJournalTest, ThePartyTableSectionSavesAndRebuildsTheJournal)
     SetJournalSortOrder(0);
 }
 
-TEST(CQVJournalEntryTest, AssignChangedCopiesTheFlaggedFields)
-{
-    CQVJournalEntry source;
-    source.tag = "q_a";
-    source.state = 5;
-    source.xp = 9;
-    source.date = 1;
-    CQVJournalEntry target;
-    target.AssignChanged(source, kJournalState);
-    EXPECT_STREQ(target.tag.GetChars(), "q_a");
-    EXPECT_EQ(target.state, 5);
-    EXPECT_EQ(target.xp, 0);
-    EXPECT_EQ(target.date, 0xFFFFFFFFu);
-    EXPECT_EQ(target.announcePending, 1u);
-    target.AssignChanged(source, kJournalNew);
-    EXPECT_EQ(target.xp, 9);
-    EXPECT_EQ(target.date, 1u);
-}
-
 TEST(JournalTextTest, QuestAndStateLinesBuildTheQuests)
 {
     std::vector<DataTools::JournalQuest> quests;
@@ -225,3 +207,120 @@ TEST(JournalTextTest, QuestAndStateLinesBuildTheQuests)
 }
 
 } // namespace
+
+// The client's journal family: the view on sends the batch the client
+// lacks, whole the first time, then the pending changes.
+class JournalMessagesTest : public CQVSQuestJournalTest {
+protected:
+    void SetUp() override
+    {
+        CQVSQuestJournalTest::SetUp();
+        m_player->SetControlledCreature((new CQVSCreature())->GetId());
+        m_player->journalSync.fullResendPending = 0;
+        m_client.received.clear();
+    }
+
+    bool Send(std::uint8_t minor, const std::vector<std::uint8_t>& body = {})
+    {
+        std::vector<std::uint8_t> record{'p', CQVSMessage::kMajorJournal, minor};
+        record.insert(record.end(), body.begin(), body.end());
+        return m_server->GetMessageObject()->HandleClientMessage(m_player->GetPlayerId(), record.data(),
+                                                                 static_cast<std::uint32_t>(record.size()));
+    }
+
+    // The one batch (minor 9) received since the last call.
+    CapturingClient::Received Batch()
+    {
+        const auto received = m_client.Take(CQVSMessage::kMajorJournal);
+        for (const auto& message : received) {
+            if (message.minor == CQVSMessage::kJournalUpdate) {
+                return message;
+            }
+        }
+        ADD_FAILURE() << "no batch";
+        return {};
+    }
+};
+
+TEST_F(JournalMessagesTest, TheFirstViewSendsTheWholeJournalThenOnlyWhatIsPending)
+{
+    m_player->journalSync.fullResendPending = 1;
+    Journal().SetQuestState(CExoText("q_vault"), 10, true);
+    ASSERT_TRUE(Send(CQVSMessage::kJournalOpen));
+    {
+        const auto batch = Batch();
+        BodyReader body(batch);
+        EXPECT_EQ(body->ReadBool(), 1);
+        EXPECT_EQ(body->ReadBool(), 1) << "full";
+        ASSERT_EQ(body->ReadInt32(32), 1);
+        EXPECT_EQ(body->ReadUInt16(16), kJournalNew | kJournalQuiet) << "a quiet entry arrives not new";
+        EXPECT_STREQ(body->ReadText(32).GetChars(), "q_vault");
+        EXPECT_STREQ(body->ReadLocText().GetChars(), "The Sealed Vault");
+        EXPECT_STREQ(body->ReadLocText().GetChars(), "Find the key.");
+        body->ReadUInt32(32);
+        body->ReadUInt32(32);
+        EXPECT_EQ(body->ReadInt32(32), 10);
+        EXPECT_EQ(body->ReadUInt32(32), 2u);
+        EXPECT_EQ(body->ReadUInt16(16), 3u);
+        EXPECT_EQ(body->ReadBool(), 0);
+        EXPECT_EQ(body->ReadInt32(32), 1);
+        EXPECT_EQ(body->ReadInt32(32), 4);
+        EXPECT_EQ(body->ReadInt32(32), 51);
+        EXPECT_FALSE(body->HasUnreadData());
+        EXPECT_FALSE(body->IsReadPastEnd());
+    }
+    EXPECT_EQ(m_player->journalSync.fullResendPending, 0);
+    ASSERT_TRUE(Send(CQVSMessage::kJournalOpen));
+    EXPECT_EQ(Batch().body, std::vector<std::uint8_t>({0, 0, 0, 0})) << "nothing pending: Bool 0 alone";
+
+    // The view off drops what is pending; changes are pending again.
+    Journal().SetQuestState(CExoText("q_vault"), 20, true);
+    ASSERT_TRUE(Send(CQVSMessage::kJournalClose));
+    EXPECT_EQ(Pending().GetCount(), 0);
+    Journal().RemoveQuest(CExoText("q_vault"));
+    Journal().SetQuestState(CExoText("q_vault"), 10, false);
+    ASSERT_EQ(Pending().GetCount(), 1);
+    EXPECT_EQ(Pending()[0].flags, kJournalNew) << "removed and set again: one whole entry";
+    ASSERT_TRUE(Send(CQVSMessage::kJournalOpen));
+    const auto batch = Batch();
+    BodyReader body(batch);
+    EXPECT_EQ(body->ReadBool(), 1);
+    EXPECT_EQ(body->ReadBool(), 0) << "partial";
+    EXPECT_EQ(body->ReadInt32(32), 1);
+    EXPECT_EQ(body->ReadUInt16(16), kJournalNew);
+    EXPECT_STREQ(body->ReadText(32).GetChars(), "q_vault");
+    EXPECT_EQ(Pending().GetCount(), 0);
+}
+
+TEST_F(JournalMessagesTest, APartialBatchCarriesTheChangedFieldsAndLeavesOutGoneQuests)
+{
+    Journal().SetQuestState(CExoText("q_vault"), 10, true);
+    m_player->journalSync.pending.RemoveAll();
+    Journal().SetQuestState(CExoText("q_vault"), 20, true);
+    m_player->journalSync.pending.Add(CQVJournalChange{kJournalState, CExoText("q_gone")});
+    ASSERT_TRUE(Send(CQVSMessage::kJournalOpen));
+    const auto batch = Batch();
+    BodyReader body(batch);
+    EXPECT_EQ(body->ReadBool(), 1);
+    EXPECT_EQ(body->ReadBool(), 0);
+    EXPECT_EQ(body->ReadInt32(32), 1) << "the change of a quest that is gone is left out";
+    const std::uint16_t flags = body->ReadUInt16(16);
+    EXPECT_EQ(flags & kJournalNew, 0);
+    EXPECT_STREQ(body->ReadText(32).GetChars(), "q_vault");
+    ASSERT_EQ(flags & (kJournalName | kJournalDate), 0);
+    ASSERT_NE(flags & kJournalText, 0);
+    EXPECT_STREQ(body->ReadLocText().GetChars(), "The vault is open.");
+    ASSERT_NE(flags & kJournalState, 0);
+    EXPECT_EQ(body->ReadInt32(32), 20);
+}
+
+TEST_F(JournalMessagesTest, WithoutACreatureTheBatchIsAnEmptyFullList)
+{
+    Journal().SetQuestState(CExoText("q_vault"), 10, true);
+    m_player->SetControlledCreature(kInvalidObjectId);
+    ASSERT_TRUE(Send(CQVSMessage::kJournalOpen));
+    const std::vector<std::uint8_t> empty{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Batch().body, empty);
+    EXPECT_FALSE(Send(CQVSMessage::kJournalRemoveNote, {1, 0, 0, 0})) << "a note's removal cut short";
+    EXPECT_TRUE(Send(CQVSMessage::kJournalRemoveNote, {1, 0, 0, 0, 0, 0, 0, 0})) << "no module: nothing";
+}

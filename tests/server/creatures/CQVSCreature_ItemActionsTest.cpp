@@ -3,7 +3,9 @@
 // receipt of items they share.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "server/app/CQVSPartyState.h"
 #include "server/combat/CQVSCombatRound.h"
@@ -121,7 +123,7 @@ TEST_F(ItemActionsTest, EquippingFromTheCarriedItemsAndBack)
     EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(great, 0), 1);
     EXPECT_EQ(Hero().equippedWeight, 0);
     EXPECT_EQ(Hero().UnequipItemNow(great, kInvalidObjectId, 1, &out, 0), 0) << "no longer worn";
-    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{8});
+    EXPECT_EQ(ItemResults(), (std::vector<std::uint8_t>{7, 8})) << "taken off, then refused";
 }
 
 TEST_F(ItemActionsTest, OneOfAStackIsEquipped)
@@ -554,3 +556,95 @@ TEST_F(ItemActionsTest, AMedpackCuresADiseaseAndHeals)
 }
 
 } // namespace
+
+// The client's inventory requests (major 12) for the player's creature.
+class InventoryMessagesTest : public ItemActionsTest {
+protected:
+    bool Send(std::uint8_t minor, const std::vector<std::uint8_t>& body)
+    {
+        std::vector<std::uint8_t> record{'p', CQVSMessage::kMajorItemAction, minor};
+        record.insert(record.end(), body.begin(), body.end());
+        return m_server->GetMessageObject()->HandleClientMessage(Player().GetPlayerId(), record.data(),
+                                                                 static_cast<std::uint32_t>(record.size()));
+    }
+    static void Put32(std::vector<std::uint8_t>& body, std::uint32_t value)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            body.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+    static void PutId(std::vector<std::uint8_t>& body, ObjectId id)
+    {
+        Put32(body, ServerToClientObjectId(id));
+        Put32(body, 0);
+    }
+};
+
+TEST_F(InventoryMessagesTest, EquipAndDropActOnTheCreaturesOwnItemsAndRefusalsAnswer)
+{
+    CQVSItem* const sword = Carried(kSword);
+    ItemResults();
+    std::vector<std::uint8_t> body;
+    PutId(body, sword->GetId());
+    Put32(body, CQVInventory::kSlotBody);
+    EXPECT_FALSE(Send(1, body)) << "a slot the base item does not allow";
+    const auto refused = m_client.Take(CQVSMessage::kMajorItemAction);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].minor, 2);
+    BodyReader reader(refused[0]);
+    EXPECT_EQ(reader->ReadUInt64() & 0x7FFFFFFFu, sword->GetId());
+    EXPECT_EQ(reader->ReadUInt32(32), CQVInventory::kSlotBody);
+
+    // Someone else's item is refused as well.
+    CQVSItem& loose = Make<CQVSItem>(2.0f);
+    loose.baseItem = kSword;
+    body.clear();
+    PutId(body, loose.GetId());
+    Put32(body, CQVInventory::kSlotRightHand);
+    EXPECT_FALSE(Send(1, body));
+    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{2});
+
+    body.clear();
+    PutId(body, sword->GetId());
+    Put32(body, CQVInventory::kSlotRightHand);
+    std::vector<std::uint8_t> over = body;
+    over.push_back(0);
+    EXPECT_FALSE(Send(1, over)) << "a byte over";
+    EXPECT_TRUE(Send(1, body));
+    EXPECT_FALSE(QueuedTypes().empty()) << "the equip is queued";
+    Hero().ClearActionQueue(1);
+
+    // A drop goes to the point raised by 0.1.
+    body.clear();
+    PutId(body, sword->GetId());
+    for (const float axis : {1.0f, 2.0f, 3.0f}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &axis, sizeof bits);
+        Put32(body, bits);
+    }
+    ASSERT_TRUE(Send(3, body));
+    ASSERT_FALSE(m_hero->GetActionQueue().empty());
+    float z = 0.0f;
+    ASSERT_TRUE(m_hero->GetActionQueue().front().GetFloat(3, z));
+    EXPECT_FLOAT_EQ(z, 3.1f);
+}
+
+TEST_F(InventoryMessagesTest, ARightHandUnequipAnswersForTheLeftWeaponFirst)
+{
+    CQVSItem* const sword = Carried(kSword);
+    CQVSItem* const second = Carried(kSword);
+    ASSERT_EQ(Hero().EquipItemNow(sword, CQVInventory::kSlotRightHand, 0), 1);
+    ASSERT_EQ(Hero().EquipItemNow(second, CQVInventory::kSlotLeftHand, 0), 1);
+    ASSERT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), sword);
+    ItemResults();
+    ASSERT_EQ(Hero().UnequipItemNow(sword, kInvalidObjectId, 1, nullptr, 0), 1);
+    const auto answers = m_client.Take(CQVSMessage::kMajorItemAction);
+    ASSERT_EQ(answers.size(), 2u);
+    for (std::size_t index = 0; index < 2; ++index) {
+        EXPECT_EQ(answers[index].minor, 7);
+        BodyReader reader(answers[index]);
+        EXPECT_EQ(reader->ReadUInt64() & 0x7FFFFFFFu, (index == 0 ? second : sword)->GetId());
+        reader->ReadBool();
+        EXPECT_FALSE(reader->HasUnreadData());
+    }
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), second);
+}
