@@ -21,7 +21,7 @@ bool CQVCMessage::HandleGuiContainer(std::uint8_t minor)
     const std::int32_t hasItems = ReadInt32(32);
     if (IsReadPastEnd() || HasUnreadData())
         return false;
-    if (CClientGuiLink* const gui = m_app.GetCore()->guiDirector)
+    if (CClientGuiLink* const gui = m_app.GetCore()->guiDirector; gui != nullptr && container != kInvalidObjectId)
         gui->ShowContainer(container, hasItems);
     return true;
 }

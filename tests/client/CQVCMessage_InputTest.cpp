@@ -335,3 +335,32 @@ TEST_F(ClientInputSendersTest, ALevelUpCarriesTheAbilityAtEveryFourthLevelAndIts
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClientInputSendersTest, TheLevelUpVerdictQuickBarAndContainerReadersKeepToTheirBodies)
+{
+    CQVGuiInGameDirector director;
+    Core().inGameGuiDirector = &director;
+    const auto handle = [this](std::uint8_t major, std::uint8_t minor, const std::string& body) {
+        const std::string record = std::string{'P', static_cast<char>(major), static_cast<char>(minor)} + body;
+        return m_message.HandleServerMessage(reinterpret_cast<const std::uint8_t*>(record.data()),
+                                             static_cast<std::uint32_t>(record.size()));
+    };
+    director.SetLevelUpAvailable(true);
+    EXPECT_TRUE(handle(29, 2, ""));
+    EXPECT_TRUE(director.IsLevelUpAvailable()) << "refused";
+    EXPECT_FALSE(handle(29, 1, U8(0))) << "a byte over";
+    EXPECT_TRUE(handle(29, 1, ""));
+    EXPECT_FALSE(director.IsLevelUpAvailable());
+
+    EXPECT_TRUE(handle(30, 2, U8(255))) << "slot 255 carries no entry";
+    EXPECT_TRUE(handle(30, 2, U8(4) + U8(18) + Text("a") + Text("b")));
+    EXPECT_FALSE(handle(30, 2, U8(4) + U8(2) + U8(1)));
+    EXPECT_TRUE(handle(48, 1, Bool(true) + U32(4500) + U8(4)));
+    EXPECT_FALSE(handle(48, 1, Bool(true)));
+    EXPECT_TRUE(handle(36, 1, Bool(true) + Bool(false) + U32(7) + Text("A word.")));
+    EXPECT_TRUE(handle(21, 2, ClientId(0x80000012)));
+}
+
+} // namespace

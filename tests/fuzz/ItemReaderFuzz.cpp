@@ -30,7 +30,7 @@ void Exercise(CQVSItem& item)
     for (std::int32_t index = 0; index < item.GetUsePropertyCount(); ++index) {
         item.GetUsesLeft(index);
     }
-    item.SendUsesUpdate();
+    item.SyncPropertyUses();
 }
 
 } // namespace

@@ -764,7 +764,7 @@ bool CQVSMessage::SendDestroyItem(std::uint32_t playerId, ObjectId item)
     return Send(playerId, kMajorGameObject, kGameObjectDestroyItem);
 }
 
-bool CQVSMessage::SendItemUses(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask,
+bool CQVSMessage::SendItemProperties(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask,
                                std::uint8_t changeFlags, const std::uint8_t* counts)
 {
     BeginWrite(18, static_cast<std::int32_t>(playerId), 0);
@@ -779,7 +779,7 @@ bool CQVSMessage::SendItemUses(std::uint32_t playerId, ObjectId item, std::uint8
     return Send(playerId, kMajorItemUses, kItemUsesUpdate);
 }
 
-bool CQVSMessage::SendOpenContainer(std::uint32_t playerId, ObjectId container, bool hasItems)
+bool CQVSMessage::SendGuiContainerOpen(std::uint32_t playerId, ObjectId container, bool hasItems)
 {
     BeginWrite(9, static_cast<std::int32_t>(playerId), 0);
     WriteObjectId(container);

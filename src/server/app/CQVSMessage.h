@@ -457,11 +457,11 @@ public:
     void WriteItemDetail(const CQVSItem& item, CQVSCreature* creature);
     // What of the item's use properties is usable (mask bit n for property
     // n) and, for each set change flag in bit order, the new count of uses.
-    bool SendItemUses(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask, std::uint8_t changeFlags,
+    bool SendItemProperties(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask, std::uint8_t changeFlags,
                       const std::uint8_t* counts);
     // A container's inventory screen opens; hasItems says whether it holds
     // anything.
-    bool SendOpenContainer(std::uint32_t playerId, ObjectId container, bool hasItems);
+    bool SendGuiContainerOpen(std::uint32_t playerId, ObjectId container, bool hasItems);
     // A spell's projectile (major 34, minor 1): from the source at start to
     // the target at end in the flight time; kinds 6 and 7 carry the spell
     // (7 also its path kind), other kinds three bytes.

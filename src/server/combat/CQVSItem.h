@@ -156,7 +156,7 @@ public:
 
     // Uses and charges of use property index.
     std::uint16_t GetUsesLeft(std::int32_t index) const;
-    void SendUsesUpdate();
+    void SyncPropertyUses();
     void SpendUse(std::int32_t index, ObjectId user);
 
     // Containers.

@@ -30,7 +30,7 @@ void CQVSItem::OpenContainer(ObjectId opener)
     CQVSPlayer* const player = FindPlayerControlling(opener);
     CQVSMessage* const messages = GetServerMessages();
     if (player != nullptr && messages != nullptr) {
-        messages->SendOpenContainer(player->GetPlayerId(), GetId(), m_container->GetCount() > 0);
+        messages->SendGuiContainerOpen(player->GetPlayerId(), GetId(), m_container->GetCount() > 0);
     }
     PostScriptEventOfType(opener, GetId(), kScriptEventOpened);
     SetFlag(kFlagOpen, true);

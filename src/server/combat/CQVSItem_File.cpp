@@ -249,7 +249,7 @@ void CQVSItem::ReadFromGffAtDepth(const CResGFF& file, const CResGFFStruct& gffS
             entry.usable = 0;
         }
     }
-    SendUsesUpdate();
+    SyncPropertyUses();
     if (useProperties.empty() && staticProperties.empty()) {
         MarkIdentified(1);
     }

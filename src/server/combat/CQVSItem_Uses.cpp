@@ -84,7 +84,7 @@ std::uint16_t CQVSItem::GetUsesLeft(std::int32_t index) const
     return 0;
 }
 
-void CQVSItem::SendUsesUpdate()
+void CQVSItem::SyncPropertyUses()
 {
     std::uint8_t mask = 0;
     std::array<std::uint8_t, kSentCounts> counts{};
@@ -121,7 +121,7 @@ void CQVSItem::SendUsesUpdate()
     CQVSPlayer* const player = FindPlayerControlling(possessor);
     CQVSMessage* const messages = GetServerMessages();
     if (player != nullptr && messages != nullptr) {
-        messages->SendItemUses(player->GetPlayerId(), GetId(), mask, changed, counts.data());
+        messages->SendItemProperties(player->GetPlayerId(), GetId(), mask, changed, counts.data());
     }
 }
 
@@ -158,7 +158,7 @@ void CQVSItem::SpendUse(std::int32_t index, ObjectId user)
         if (DestroysWhenUsedUp()) {
             QueueDestruction(user);
         } else {
-            SendUsesUpdate();
+            SyncPropertyUses();
         }
     };
     if (cost == kSingleUse) {
@@ -188,11 +188,11 @@ void CQVSItem::SpendUse(std::int32_t index, ObjectId user)
         // Rule B: the item goes when its type says so or no charge
         // property can be used any more.
         if (entry->usable != 0) {
-            SendUsesUpdate();
+            SyncPropertyUses();
         } else if (DestroysWhenUsedUp() || !anyUsable) {
             QueueDestruction(user);
         } else {
-            SendUsesUpdate();
+            SyncPropertyUses();
         }
         return;
     }
@@ -203,7 +203,7 @@ void CQVSItem::SpendUse(std::int32_t index, ObjectId user)
         if (entry->usesPerDay == 0) {
             entry->usable = 0;
         }
-        SendUsesUpdate();
+        SyncPropertyUses();
         return;
     }
     if (IsCooldown(cost)) {
@@ -216,11 +216,11 @@ void CQVSItem::SpendUse(std::int32_t index, ObjectId user)
             entry->cooldownTime = static_cast<std::int32_t>(time);
         }
         entry->usable = 0;
-        SendUsesUpdate();
+        SyncPropertyUses();
         return;
     }
     if (entry->usable != 0) {
-        SendUsesUpdate();
+        SyncPropertyUses();
     } else {
         ruleA();
     }

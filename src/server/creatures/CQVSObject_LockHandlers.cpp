@@ -244,7 +244,7 @@ void UseContainerItem(CQVSObject& actor, CQVSItem& container)
     if (player != nullptr) {
         player->openInventoryId = container.GetId();
         if (CQVSMessage* const messages = GetServerAppCore()->GetMessageObject()) {
-            messages->SendOpenContainer(player->GetPlayerId(), container.GetId(),
+            messages->SendGuiContainerOpen(player->GetPlayerId(), container.GetId(),
                                         container.GetContainer()->GetCount() > 0);
         }
     }

@@ -121,7 +121,7 @@ void CQVSPlaceable::OpenInventory(ObjectId opener, std::int32_t animate)
     if (player != nullptr) {
         player->openInventoryId = GetId();
         if (messages != nullptr) {
-            messages->SendOpenContainer(player->GetPlayerId(), GetId(), GetItemRepository().GetCount() > 0);
+            messages->SendGuiContainerOpen(player->GetPlayerId(), GetId(), GetItemRepository().GetCount() > 0);
         }
     }
     PostScriptEventOfType(opener, GetId(), kScriptEventOpened);

@@ -611,8 +611,10 @@ TEST_F(ItemScreensTest, TheServersOpenMessagePutsTheContainerUpAndItsButtonsTell
     ASSERT_NE(panel, nullptr);
     const ObjectId crate = m_placeable->GetId();
 
-    // Short: ignored.
+    // Short: ignored; the invalid id opens nothing.
     EXPECT_FALSE(ReceiveOpen(crate, 1, false));
+    EXPECT_FALSE(OnScreen(panel));
+    EXPECT_TRUE(ReceiveOpen(kInvalidObjectId, 1));
     EXPECT_FALSE(OnScreen(panel));
 
     struct Case {

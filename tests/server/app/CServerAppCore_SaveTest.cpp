@@ -80,7 +80,10 @@ public:
         m_log.push_back("share " + std::to_string(stage) + " " + std::to_string(percent));
     }
     std::int32_t GetLoadBarStageShare(std::int32_t stage) const override { return stage == 0 ? stageShare : 0; }
+    CExoText GetFirstActiveQuestName() const override { return firstQuest; }
     bool blocking = false;
+    // The first active quest the client's journal shows.
+    CExoText firstQuest;
     bool autoSaveOption = false;
     std::int32_t stageShare = 10;
     std::vector<std::int32_t> soundModes;
@@ -627,10 +630,13 @@ TEST_F(ModuleChangePartyTest, ASaveRemindsThePlayerOfTheGameInTheDevicesLanguage
     stats.Classes[0].ClassLevel = 3;
     stats.Experience = 1200;
     stats.FirstName.SetString(0, CExoText("Wren"), 0);
+    // The quest named is the one the client's journal shows first, not the
+    // server's first entry.
     CQVJournalEntry quest;
-    quest.tag = "tst_bell";
-    quest.name.SetString(0, CExoText("Drowned Bell"), 0);
+    quest.tag = "tst_chapel";
+    quest.name.SetString(0, CExoText("Sunken Chapel"), 0);
     Core().GetPartyState().GetQuestJournal().AppendEntry(quest);
+    m_blockingLink.firstQuest = "Drowned Bell";
     const std::string progress = "The voyage is 14% charted.";
     const std::string journal = "The Drowned Bell still waits.";
     const std::string member = std::string(stats.GetFullName().GetChars()) + " is 1800 points from level 4.";

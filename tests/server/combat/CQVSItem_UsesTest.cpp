@@ -112,14 +112,14 @@ TEST_F(ItemUsesTest, TheUsesUpdateSendsOnlyChangedCounts)
     uses.push_back(UseProperty(6));
     CQVSItem* const device = Usable(kMedpack, uses);
     device->charges = 5;
-    device->SendUsesUpdate();
+    device->SyncPropertyUses();
     const std::vector<std::vector<std::uint8_t>> first = UsesUpdates();
     ASSERT_EQ(first.size(), 1u);
-    device->SendUsesUpdate();
+    device->SyncPropertyUses();
     EXPECT_TRUE(UsesUpdates().empty()) << "nothing changed";
 
     device->charges = 4;
-    device->SendUsesUpdate();
+    device->SyncPropertyUses();
     const std::vector<std::vector<std::uint8_t>> second = UsesUpdates();
     ASSERT_EQ(second.size(), 1u);
     CQVMessage reader;

@@ -648,3 +648,29 @@ TEST_F(InventoryMessagesTest, ARightHandUnequipAnswersForTheLeftWeaponFirst)
     }
     EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), second);
 }
+
+namespace {
+
+TEST_F(InventoryMessagesTest, AWeaponPairInItsHandsComesOffAndGoesBackOn)
+{
+    CQVSItem* const right = Carried(kSword);
+    CQVSItem* const left = Carried(kSword);
+    ASSERT_EQ(Hero().EquipItemNow(right, CQVInventory::kSlotRightHand, 0), 1);
+    ASSERT_EQ(Hero().EquipItemNow(left, CQVInventory::kSlotLeftHand, 0), 1);
+    std::vector<std::uint8_t> pair;
+    PutId(pair, right->GetId());
+    Put32(pair, 1);
+    PutId(pair, left->GetId());
+    ASSERT_TRUE(Send(11, pair));
+    RunQueue(0, 2000);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), nullptr);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand), nullptr);
+    ASSERT_TRUE(Send(11, pair));
+    RunQueue(2100, 4000);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), right);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand), left);
+    pair.pop_back();
+    EXPECT_FALSE(Send(11, pair)) << "cut short";
+}
+
+} // namespace
