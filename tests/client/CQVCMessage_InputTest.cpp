@@ -13,6 +13,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreatureStats.h"
+#include "client/CQVCItem.h"
 #include "client/CQVCMessage.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "net/CNetLayer.h"
@@ -361,6 +362,27 @@ TEST_F(ClientInputSendersTest, TheLevelUpVerdictQuickBarAndContainerReadersKeepT
     EXPECT_FALSE(handle(48, 1, Bool(true)));
     EXPECT_TRUE(handle(36, 1, Bool(true) + Bool(false) + U32(7) + Text("A word.")));
     EXPECT_TRUE(handle(21, 2, ClientId(0x80000012)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClientInputSendersTest, APickUpMeantForAHandSendsItsEquip)
+{
+    constexpr std::uint32_t kItem = 0x80000040u;
+    auto made = std::make_unique<CQVCItem>(CQVItem::kDefaultBaseItem);
+    made->SetObjectId(kItem);
+    ASSERT_TRUE(made->AddToObjectTable(*m_app.GetObjectTable()));
+    CQVCItem* const item = made.release();
+    item->SetRequestPending(true);
+    item->SetSlotToEquip(0x10);
+    const std::string answer = std::string{'P', 12, 5} + ClientId(kItem);
+    ASSERT_TRUE(m_message.HandleServerMessage(reinterpret_cast<const std::uint8_t*>(answer.data()),
+                                              static_cast<std::uint32_t>(answer.size())));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{std::string{'p', 12, 1} + ClientId(kItem) + U32(0x10)}));
+    EXPECT_TRUE(item->IsRequestPending());
+    EXPECT_EQ(item->GetSlotToEquip(), CQVCItem::kNoSlot);
 }
 
 } // namespace
