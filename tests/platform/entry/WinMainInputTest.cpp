@@ -27,6 +27,7 @@
 #include "exobase/CExoPathAliases.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
 #include "platform/entry/GameMain.h"
 #include "platform/entry/WinMainFixture.h"
 #include "render/scene/Camera.h"
@@ -284,20 +285,23 @@ TEST_F(WinMainTest, TheScreenshotKeyWritesTheFrameUnderTheFirstFreeName)
 }
 
 // Going to the background writes the quick save, save 0 "QUICKSAVE"; so
-// does F5; F9 at once is held back; F9 a second later loads the quick save: the traveller, walked
+// does a tap on the heads-up display's quick-save button, and F5; F9 at once
+// is held back; F9 a second later loads the quick save: the traveller, walked
 // on since, stands again where he was saved, and the frame shows him there.
-TEST_F(WinMainTest, TheBackgroundAndF5QuickSaveAndF9ASecondLaterLoadsTheQuickSaveBack)
+TEST_F(WinMainTest, TheBackgroundTheQuickSaveButtonAndF5QuickSaveAndF9ASecondLaterLoadsTheQuickSaveBack)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 100000;
     m_hooks.passToGameHooks = true;
     const std::string shotName = "{kApplicationSupportFolderType}\\quickloadshot";
-    enum class Step { Enter, Saving, EarlyLoad, Walking, Load, Loaded, Shot, Done };
+    enum class Step { Enter, LiftFinger, Tapped, Saving, EarlyLoad, Walking, Load, Loaded, Shot, Done };
     Step step = Step::Enter;
     std::uint64_t stepFrame = 0;
     std::filesystem::path saveFolder;
     bool saveWritten = false;
     bool backgroundSaveWritten = false;
+    bool tapSaveWritten = false;
+    std::array<int, 2> quickSaveButton{};
     std::uint64_t framesToEarlyLoad = 0;
     bool earlyLoadStarted = false;
     bool loadStarted = false;
@@ -352,6 +356,28 @@ TEST_F(WinMainTest, TheBackgroundAndF5QuickSaveAndF9ASecondLaterLoadsTheQuickSav
             background.type = SDL_APP_DIDENTERBACKGROUND;
             SDL_PushEvent(&background);
             backgroundSaveWritten = std::filesystem::exists(saveFolder / "savegame.sav");
+            std::filesystem::remove_all(saveFolder, ignored);
+            // A finger on the heads-up display's quick-save button.
+            CQVGuiMainInterface& hud = *game->client->GetInGameGuiDirector()->GetMainInterfacePanel();
+            const CQVGuiExtent panel = hud.GetScreenRect();
+            const CQVGuiExtent button = hud.GetQuickSaveButton().GetExtent();
+            quickSaveButton = {panel.left + button.left + button.width / 2, panel.top + button.top + button.height / 2};
+            PushTouch(SDL_FINGERDOWN, quickSaveButton[0], quickSaveButton[1]);
+            next(Step::LiftFinger);
+            return;
+        }
+        case Step::LiftFinger:
+            if (framesInStep() < 2)
+                return;
+            PushTouch(SDL_FINGERUP, quickSaveButton[0], quickSaveButton[1]);
+            next(Step::Tapped);
+            return;
+        case Step::Tapped: {
+            tapSaveWritten = tapSaveWritten || std::filesystem::exists(saveFolder / "savegame.sav");
+            // Past the second after that save, F5 saves again.
+            if ((!tapSaveWritten && framesInStep() < 30) || framesInStep() < 15)
+                return;
+            std::error_code ignored;
             std::filesystem::remove_all(saveFolder, ignored);
             savedAt = game->traveller->GetPosition();
             PushKey(SDLK_F5);
@@ -419,6 +445,8 @@ TEST_F(WinMainTest, TheBackgroundAndF5QuickSaveAndF9ASecondLaterLoadsTheQuickSav
     std::error_code ignored;
     std::filesystem::remove_all(saveFolder, ignored);
     EXPECT_TRUE(backgroundSaveWritten) << "going to the background writes the quick save";
+    EXPECT_TRUE(tapSaveWritten) << "the tap at " << quickSaveButton[0] << ", " << quickSaveButton[1]
+                                << " writes the quick save";
     EXPECT_TRUE(saveWritten) << "F5 writes the quick save";
     EXPECT_LT(framesToEarlyLoad, 8u) << "the early F9 came within the second";
     EXPECT_FALSE(earlyLoadStarted) << "F9 within a second of F5 is held back";
