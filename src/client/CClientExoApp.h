@@ -95,6 +95,9 @@ public:
     void SetLoadScreenImage(const CExoText& module);
     // The music the load screen plays for the module.
     CExoText GetLoadScreenMusic(const CExoText& module) const;
+    // The music the next load plays (a resumed autosave's); empty holds the
+    // other sounds instead.
+    void SetLoadScreenMusic(const CExoText& music);
     // The next hint of the kind (0 or 1 a gameplay hint, 2 a story hint)
     // from the "loadscreenhints" table, moving that kind's row on and
     // wrapping to row 0 after the last; 0 without the table.

@@ -43,6 +43,11 @@ void CClientExoApp::SetLoadScreenImage(const CExoText& module)
     }
 }
 
+void CClientExoApp::SetLoadScreenMusic(const CExoText& music)
+{
+    m_core->loadMusicName = music;
+}
+
 CExoText CClientExoApp::GetLoadScreenMusic(const CExoText& module) const
 {
     return GetLoadScreenMusicName(module);

@@ -33,25 +33,17 @@ constexpr std::uint32_t kMissingContentStrRef = 0;
 constexpr std::int32_t kMissingContentToken = 0;
 // The load screen's hint of a loaded save is a story hint.
 constexpr std::int32_t kStoryHintKind = 2;
-// The load bar's stage the unpacking moves over, and the frame time of the
-// loading frame drawn after each entry.
+// The load bar's stage the unpacking moves over.
 constexpr std::int32_t kExtractStage = 0;
-constexpr float kLoadingFrameSeconds = 0.0f;
 // The GUI sound of a load that cannot go on.
 constexpr std::int32_t kRefusedOpenSound = 2;
 
-// After each entry of the archive: the bar over the stage's share, then a
+// After each entry of the archive: the bar over stage 0's share, then a
 // loading frame.
 void OnExtractProgress(int index, int count, void* first, void*)
 {
     auto* const client = static_cast<CClientExoApp*>(first);
-    if (client != nullptr && count > 0) {
-        const float share = static_cast<float>(client->GetLoadBarStageShare(kExtractStage));
-        client->SetLoadBarPosition(static_cast<std::int32_t>(static_cast<float>(index) / static_cast<float>(count) * share),
-                                   1);
-    }
-    if (CServerHostLink* const host = GetServerHostLink())
-        host->PumpLoadingFrame(kLoadingFrameSeconds);
+    CQVGuiSaveLoad::OnExtractProgress(index, count, 0, client != nullptr ? client->GetLoadBarStageShare(kExtractStage) : 0);
 }
 
 // A warning naming the save's folder.
@@ -134,6 +126,11 @@ void CQVGuiInGameDirector::QuickLoad()
         found = save.ReadFromFolder(folders[index]) && save.GetNumber() == kQuickSaveNumber;
     if (!found) {
         manager->DeleteDirectorySource(temp);
+        return;
+    }
+    if (save.HasEntryFlag(CQVGuiSaveLoadEntry::kCorrupt)) {
+        // A save marked corrupt is never loaded.
+        director->PlayGuiSound(kRefusedOpenSound);
         return;
     }
     if (save.NeedsMissingContent()) {

@@ -105,6 +105,7 @@
 #include "datatools/GuiHudActionsData.h"
 #include "datatools/GuiHudData.h"
 #include "datatools/GuiItemPanelsData.h"
+#include "datatools/GuiSaveLoadData.h"
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiCharacterData.h"
 #include "datatools/GuiDialogData.h"
@@ -730,6 +731,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteCharGenData(destination / "override", &error) ||
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
+        !DataTools::WriteSaveLoadData(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
         !DataTools::WriteCharacterData(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||

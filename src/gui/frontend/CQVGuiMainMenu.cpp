@@ -368,7 +368,8 @@ bool CQVGuiMainMenu::FindNewestSave(CExoText& infoPath, CExoText& folder)
 void CQVGuiMainMenu::LoadSaveFolder(CQVGuiDirector* director, const CExoText& folder)
 {
     CQVGuiSaveLoadEntry entry;
-    entry.ReadFromFolder(folder);
+    if (!entry.ReadFromFolder(folder))
+        return;
     auto* const panel = new CQVGuiSaveLoad(director, false, true);
     if (director != nullptr)
         director->AddPanel(panel, CQVGuiDirector::kAddFullScreen, true);

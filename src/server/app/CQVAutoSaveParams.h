@@ -37,6 +37,9 @@ struct CQVStatusSummary {
     // The struct "STATUSSUMMARY" in the fields' order; false when a field
     // could not be written.
     bool WriteGff(CResGFF& file, const CResGFFStruct& parent) const;
+    // The fields of the struct; each one absent keeps the record's value.
+    void Read(const CResGFF& file, const CResGFFStruct& summary);
+    void Reset() { *this = CQVStatusSummary{}; }
 };
 
 // A moment of a module's calendar with the main clock's time of day, which
@@ -65,4 +68,9 @@ struct CQVAutoSaveParams {
     // The struct "AUTOSAVEPARAMS" under parent; false when a field could not
     // be written.
     bool WriteGff(CResGFF& file, const CResGFFStruct& parent) const;
+    // The fields of the struct "AUTOSAVEPARAMS"; an absent text reads empty,
+    // an absent number 0, and the status summary keeps what it lacks.
+    void Read(const CResGFF& file, const CResGFFStruct& params);
+    // Empty texts, the time fields and the status summary zeroed.
+    void Reset() { *this = CQVAutoSaveParams{}; }
 };
