@@ -28,6 +28,7 @@
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/CQVGuiPanel.h"
 #include "net/CNetLayer.h"
 #include "platform/DeviceServices.h"
 #include "platform/DisplayMetrics.h"
@@ -919,7 +920,10 @@ void CClientAppCore::PlayQueuedStartupMovies(std::int32_t flag)
 
 void CClientAppCore::ShowMainMenu()
 {
-    if (mainMenu != nullptr && guiDirector != nullptr && guiDirector->HasPanel(mainMenu) != 0)
+    // A menu on the screen stays; one that is closing (a load from it that
+    // could not go on) makes way for a new one.
+    if (mainMenu != nullptr && guiDirector != nullptr && guiDirector->HasPanel(mainMenu) != 0 &&
+        !mainMenu->HasFlags(CQVGuiPanelFlags::kDeletePending))
         return;
     // The menus before, one still on screen goes with the director's next
     // pass, one off the screen now.

@@ -429,8 +429,9 @@ void CQVGuiMainMenu::OnContinue(CQVGuiControl* control)
     if (!FindNewestSave(infoPath, folder))
         return;
     std::printf("%s!!!!\n", infoPath.GetChars());
-    LoadSaveFolder(m_director, folder);
+    // The menu goes first: a load that cannot go on brings a new one.
     Close();
+    LoadSaveFolder(m_director, folder);
 }
 
 void CQVGuiMainMenu::OnNewGame(CQVGuiControl* control)

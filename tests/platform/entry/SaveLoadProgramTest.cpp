@@ -21,6 +21,7 @@
 #include "gui/frontend/CQVGuiSaveNamePanel.h"
 #include "gui/ingame/CQVGuiInGameMenu.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
+#include "platform/FreeDiskSpace.h"
 #include "platform/WinRuntime.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
 
     void TearDown() override
     {
+        Zel::SetFreeDiskSpaceFigure(std::nullopt);
         std::error_code ignored;
         fs::remove_all(m_saves, ignored);
         WinMainTest::TearDown();
@@ -200,10 +202,22 @@ TEST_F(SaveLoadProgramTest, TheTitlesLoadListsTheSavesAndDeletingTheLastSelectsT
 TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBringsTheQuayBackAsSaved)
 {
     const GuiDisplay display;
+    // Saves 2, 3, 5 and 999 are there: a new save takes number 4.
+    std::string error;
+    for (const int number : {2, 3, 5, 999}) {
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "%06d - Game%d", number, number - 1);
+        ASSERT_TRUE(DataTools::WriteSaveFolder(
+            m_saves, folder, {.info = DataTools::ManualSaveInfo("Harbour - Quay", "zel_tidewater", 120, folder)},
+            &error))
+            << error;
+    }
     enum Stage {
-        kQuay, kOpenMenu, kOptions, kSaveButton, kNewEntry, kSaveLoad, kName, kEnter, kSaved, kAgain, kExisting,
-        kOverwrite, kQuestion, kLeave, kLeft, kDone
+        kQuay, kOpenMenu, kOptions, kSaveButton, kNewEntry, kSaveLoad, kNoRoom, kRoom, kName, kEnter, kSaved, kAgain,
+        kExisting, kOverwrite, kQuestion, kLeave, kLeft, kDone
     };
+    std::int32_t newNumber = 0;
+    std::string noRoom;
     std::string typed;
     std::string question;
     Vector savedAt{};
@@ -249,6 +263,8 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
         case kExisting:
             if (screen != nullptr && FramesInStage() > 3) {
                 CQVGuiListBox& list = screen->GetGamesList();
+                if (m_stage == kNewEntry)
+                    newNumber = screen->GetEntry(0)->GetNumber();
                 Click(*screen, *list.GetItem(m_stage == kNewEntry ? 0 : 1), &list);
                 Next(m_stage == kNewEntry ? kSaveLoad : kOverwrite);
             }
@@ -256,8 +272,25 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
         case kSaveLoad:
         case kOverwrite:
             if (FramesInStage() > 2) {
+                // The device has too little room for a new save at first.
+                if (m_stage == kSaveLoad)
+                    Zel::SetFreeDiskSpaceFigure(100 * 16384);
                 Click(*screen, screen->GetSaveLoadButton());
-                Next(m_stage == kSaveLoad ? kName : kQuestion);
+                Next(m_stage == kSaveLoad ? kNoRoom : kQuestion);
+            }
+            return;
+        case kNoRoom:
+            if (CQVGuiMessageBox* const box = TopModal<CQVGuiMessageBox>(client); box != nullptr && FramesInStage() > 2) {
+                noRoom = Text(box->GetMessageLabel().GetText());
+                Zel::SetFreeDiskSpaceFigure(std::nullopt);
+                Click(*box, box->GetOkButton());
+                Next(kRoom);
+            }
+            return;
+        case kRoom:
+            if (screen != nullptr && FramesInStage() > 3) {
+                Click(*screen, screen->GetSaveLoadButton());
+                Next(kName);
             }
             return;
         case kName:
@@ -282,7 +315,7 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
             const CAppLoadRequest& request = GetAppHost()->GetLoadRequest();
             if (request.kind != CAppLoadRequest::kSaveGame || request.finished != 1 || FramesInStage() < 5)
                 return;
-            savedFolder = fs::exists(m_saves / "000002 - game1" / "savenfo.res");
+            savedFolder = fs::exists(m_saves / "000004 - game3" / "savenfo.res");
             Next(kAgain);
             return;
         }
@@ -310,6 +343,8 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
     };
     RunEntry(ScriptedHooks::Action::None);
     ASSERT_EQ(m_stage, kDone);
+    EXPECT_EQ(newNumber, 1000);
+    EXPECT_NE(noRoom.find(" MB more room"), std::string::npos) << noRoom;
     EXPECT_TRUE(nameBoxShown);
     EXPECT_EQ(typed, "Harbourmastersxy") << "the name box takes 16 letters";
     EXPECT_TRUE(savedFolder);
@@ -319,7 +354,9 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
     m_hooks.startTravellersGame = false;
     m_pending.clear();
     Next(0);
-    enum LoadStage { kTitle, kChoose, kLoadButton, kBack, kShoot, kRead, kLoaded };
+    enum LoadStage { kTitle, kDetails, kChoose, kLoadButton, kBack, kShoot, kRead, kLoaded };
+    std::string planet;
+    std::string area;
     std::string tga;
     std::string caption;
     Vector loadedAt{};
@@ -339,14 +376,27 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
         case kTitle:
             if (CQVGuiMainMenu* const menu = Menu(client)) {
                 Click(*menu, menu->GetLoadGameButton());
-                Next(kChoose);
+                Next(kDetails);
             }
             return;
-        case kChoose:
+        case kDetails:
+            // Save 2's area, "Harbour - Quay", shows as its planet and area.
             if (screen == nullptr || FramesInStage() < 3)
                 return;
             for (std::int32_t index = 0; index < screen->GetGamesList().GetItemCount(); ++index) {
                 if (screen->GetEntry(index)->GetNumber() == 2) {
+                    Click(*screen, *screen->GetEntry(index), &screen->GetGamesList());
+                    Next(kChoose);
+                }
+            }
+            return;
+        case kChoose:
+            if (FramesInStage() < 3)
+                return;
+            planet = Text(screen->GetPlanetLabel().GetText());
+            area = Text(screen->GetAreaLabel().GetText());
+            for (std::int32_t index = 0; index < screen->GetGamesList().GetItemCount(); ++index) {
+                if (screen->GetEntry(index)->GetNumber() == 4) {
                     caption = Text(screen->GetEntry(index)->GetCaption());
                     Click(*screen, *screen->GetEntry(index), &screen->GetGamesList());
                     Next(kLoadButton);
@@ -383,7 +433,10 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
     };
     RunEntry(ScriptedHooks::Action::None);
     ASSERT_EQ(m_stage, kLoaded);
-    EXPECT_EQ(caption.substr(caption.size() - 16), "Harbourmastersxy");
+    EXPECT_EQ(planet, "Harbour");
+    EXPECT_EQ(area, "Quay");
+    EXPECT_EQ(caption.rfind("Save 3 - ", 0), 0u) << caption << ": the new save took the free number 4";
+    EXPECT_EQ(caption.substr(caption.size() - 19), " - Harbourmastersxy");
     EXPECT_TRUE(futureGone) << "the unpacked save became the game in progress";
     EXPECT_LT(std::hypot(loadedAt.x - savedAt.x, loadedAt.y - savedAt.y), 0.5f);
     ExpectCoatAt(tga, travellerPoint, "the traveller back on the quay");

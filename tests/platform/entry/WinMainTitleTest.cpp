@@ -1,7 +1,8 @@
 // The program opens on its title: its picture and buttons where the
 // screen's width puts them, in the device's language; Continue, which takes
-// the save written last, and the notice of too little room for saving, whose
-// OK ends the program with code 1.
+// the save written last (a save with no game in it brings the title back
+// with a notice), and the notice of too little room for saving, whose OK
+// ends the program with code 1.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "WinMainFixture.h"
 #include "datatools/GuiFrontEndData.h"
 #include "gui/frontend/CQVGuiClassSelection.h"
+#include "gui/frontend/CQVGuiSaveLoad.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/FreeDiskSpace.h"
 #include "platform/WinRuntime.h"
@@ -140,7 +142,9 @@ TEST_F(WinMainTitleTest, ContinueLoadsTheSaveWrittenLast)
     ControlClick click;
     bool shown = false;
     bool clicked = false;
-    bool menuLeft = false;
+    CQVGuiMainMenu* clickedMenu = nullptr;
+    std::string notice;
+    bool titleBack = false;
     testing::internal::CaptureStdout();
     m_hooks.step = [&] {
         CQVGuiMainMenu* const menu = Menu();
@@ -148,16 +152,23 @@ TEST_F(WinMainTitleTest, ContinueLoadsTheSaveWrittenLast)
             if (menu == nullptr || !menu->IsInputEnabled())
                 return;
             shown = menu->GetContinueButton().IsVisible();
+            clickedMenu = menu;
             clicked = !shown || click.Step(*menu, menu->GetContinueButton());
             return;
         }
-        menuLeft = Menu() == nullptr;
+        // The saves hold no game to unpack: the load stops, a new title
+        // comes up and the player is told.
+        CQVGuiDirector* const director = GetHostClient()->GetGuiDirector();
+        if (director->GetTopModalPanel() == &director->GetMessageBox())
+            notice = director->GetMessageBox().GetMessageLabel().GetText().GetStyle().GetText().GetChars();
+        titleBack = Menu() != nullptr && Menu() != clickedMenu;
         m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(menuLeft);
+    EXPECT_TRUE(titleBack);
+    EXPECT_EQ(notice, CQVGuiSaveLoad::kLoadFailedText);
     EXPECT_NE(output.find("000002 - game2"), std::string::npos) << output;
     EXPECT_EQ(output.find("000003 - game3"), std::string::npos);
 }
