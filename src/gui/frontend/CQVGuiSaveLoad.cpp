@@ -233,6 +233,9 @@ void CQVGuiSaveLoad::Tell(const CExoText& text)
 
 void CQVGuiSaveLoad::BuildSaveList()
 {
+    // No other save folder is a source while the folders are read.
+    RemoveScreenshotSource();
+    m_screenshotLabel.GetBorder().GetStyle().SetFill(CResName(), true);
     const CExoSystem* const system = GetExoSystem();
     CExoResourceManager* const manager = GetExoResourceManager();
     CExoArray<CExoText> folders;

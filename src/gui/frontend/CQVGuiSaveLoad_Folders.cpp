@@ -123,11 +123,11 @@ bool CQVGuiSaveLoadEntry::ReadFromFolder(const CExoText& folder)
         m_entryFlags = static_cast<std::uint8_t>(m_entryFlags | kFromFolder | kCorrupt);
         return true;
     }
-    // Only the folder's own information counts: another folder that is a
-    // source just then (a screenshot shown) never lends its own.
-    const bool hasInfo = FileOpens(inFolder + CExoText(kSaveInfoName));
+    // The folder just added is searched first; the save screen lists with
+    // no other save folder among the sources, so a folder without its own
+    // information is never lent another's.
     bool found = false;
-    if (hasInfo && manager != nullptr && manager->AddDirectorySource(source)) {
+    if (manager != nullptr && manager->AddDirectorySource(source)) {
         bool complete = true;
         {
             CResGFF info(kTypeRes, CExoText(kSaveInfoType), CResName(kSaveInfoName));

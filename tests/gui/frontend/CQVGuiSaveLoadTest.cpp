@@ -10,6 +10,7 @@
 #include "FrontEndFixture.h"
 #include "datatools/GuiSaveLoadData.h"
 #include "datatools/TlkBuilder.h"
+#include "gui/frontend/CQVGuiSaveNamePanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVAutoSaveParams.h"
@@ -230,6 +231,26 @@ TEST_F(CQVGuiSaveLoadTest, TheResumeParametersReadEveryFieldAndAbsentSummaryFiel
     EXPECT_EQ(resume.loadMusic, CExoText());
     EXPECT_EQ(resume.statusSummary.flags, 0);
     EXPECT_EQ(resume.date.year, 0u);
+}
+
+TEST_F(CQVGuiSaveLoadTest, TheNameBoxTakesSixteenCharactersOfTextAndEscapeClosesIt)
+{
+    AddLayout("savename", DataTools::SaveNameLayout());
+    auto* const panel = new CQVGuiSaveNamePanel(m_director.get());
+    m_director->AddPanel(panel, CQVGuiDirector::kAddModal, false);
+    CQVGuiSaveGameEditBox& box = panel->GetNameBox();
+    box.GetText().SetText(CExoText("Harbourmastersxy"));
+    for (const std::int32_t code : {std::int32_t{'z'}, 5, 28, 31, 9})
+        box.OnCharacter(code);
+    EXPECT_EQ(box.GetText().GetBuffer(), CExoText("Harbourmastersxy"));
+    box.OnCharacter(8);
+    box.OnCharacter(127);
+    box.OnCharacter('!');
+    EXPECT_EQ(box.GetText().GetBuffer(), CExoText("Harbourmasters!"));
+    EXPECT_EQ(m_director->GetTopModalPanel(), panel);
+    box.OnCharacter(27);
+    EXPECT_TRUE(panel->HasFlags(CQVGuiPanelFlags::kDeletePending));
+    EXPECT_EQ(m_director->GetTopModalPanel(), nullptr);
 }
 
 } // namespace

@@ -442,4 +442,5 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
     ExpectCoatAt(tga, travellerPoint, "the traveller back on the quay");
 }
 
+
 } // namespace
