@@ -49,6 +49,7 @@ void CQVGuiInGameOptions::OpenSaveLoad(bool saveMode)
     if (m_director == nullptr)
         return;
     auto* const panel = new CQVGuiSaveLoad(m_director, saveMode, false);
+    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     m_director->AddPanel(panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
 }
 

@@ -371,6 +371,7 @@ void CQVGuiMainMenu::LoadSaveFolder(CQVGuiDirector* director, const CExoText& fo
     if (!entry.ReadFromFolder(folder))
         return;
     auto* const panel = new CQVGuiSaveLoad(director, false, true);
+    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     if (director != nullptr)
         director->AddPanel(panel, CQVGuiDirector::kAddFullScreen, true);
     panel->LoadGame(&entry);
@@ -460,6 +461,7 @@ void CQVGuiMainMenu::OnLoadGame(CQVGuiControl* control)
     if (!HandlerMayAct(control))
         return;
     auto* const panel = new CQVGuiSaveLoad(m_director, false, true);
+    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     if (m_director != nullptr)
         m_director->AddPanel(panel, CQVGuiDirector::kAddFullScreen, true);
     if ((panel->GetFlags() & CQVGuiPanelFlags::kDeletePending) == 0)

@@ -579,6 +579,7 @@ void CQVGuiSaveLoad::OpenSaveNamePanel(const CQVGuiSaveLoadEntry& entry)
     if (m_director == nullptr)
         return;
     auto* const panel = new CQVGuiSaveNamePanel(m_director);
+    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     panel->SetOwner(this);
     panel->GetNameBox().GetText().SetText(entry.HasEntryFlag(CQVGuiSaveLoadEntry::kFromFolder) ? entry.GetSaveName()
                                                                                               : CExoText());
