@@ -108,6 +108,7 @@ void CClientAppCore::UpdateConversation()
         // A choice the director made itself (a lone empty reply) is handed
         // over here; the panels hand the player's over as it is made.
         director->ProcessSelectedReply();
+        director->StartPendingLipSync();
         if (owner->GetDialog() != nullptr) {
             owner->UpdateConversation();
         }
@@ -117,6 +118,36 @@ void CClientAppCore::UpdateConversation()
     }
     if (owner == nullptr || owner->GetDialog() == nullptr) {
         director->EndConversation();
+    }
+}
+
+bool CClientAppCore::CheckConversationReady(ObjectId speaker, ObjectId owner) const
+{
+    // A speaker or owner whose copy has not come yet is waited for.
+    for (const ObjectId id : {speaker, owner}) {
+        if (id == kInvalidObjectId) {
+            continue;
+        }
+        if (GetGameObject(id) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CClientAppCore::IsConversationVoiceReady()
+{
+    CQVGuiInGameDirector* const director = inGameGuiDirector;
+    if (director == nullptr) {
+        return false;
+    }
+    return director->TakeLineStart() || director->IsVoiceOverPlaying();
+}
+
+void CClientAppCore::StopConversationVoice()
+{
+    if (inGameGuiDirector != nullptr) {
+        inGameGuiDirector->StopVoiceOver();
     }
 }
 

@@ -957,6 +957,14 @@ public:
     // (a line whose time is up gives way to the next or to the replies) and
     // a conversation that has ended is released.
     void UpdateConversation();
+    // What the server's conversation asks before and while a line runs:
+    // whether the speaker and the owner (client ids) are there to take it;
+    // whether the line's voice still plays (the first question after a line
+    // started answers yes, so that the voice has a frame to start); and the
+    // voice stopped as the line is cut short.
+    bool CheckConversationReady(ObjectId speaker, ObjectId owner) const;
+    bool IsConversationVoiceReady();
+    void StopConversationVoice();
     std::unique_ptr<CNetLayer> netLayer;
     // The game messages from and to the server, and the server's status
     // lines, with what they tell of the server; made at start-up.

@@ -38,6 +38,10 @@ public:
     // Plays the named animation on the model (speed 1, looping when asked);
     // false when the model lacks it or there is no model.
     bool PlayAnimation(const char* name, bool looping);
+    // The model's conversation mode, on while the object takes part in a
+    // conversation's line.
+    void SetConversationMode(bool on) { m_conversationMode = on; }
+    bool IsInConversationMode() const { return m_conversationMode; }
 
     // The models the hands hold: hand 0 the right ("rhand"), hand 1 the
     // left ("lhand"). A model of the item's name hangs on the hand's node,
@@ -53,6 +57,7 @@ public:
     ObjectId GetWieldedItem(int hand) const;
 
 private:
+    bool m_conversationMode = false;
     struct Wielded {
         ObjectId item = kInvalidObjectId;
         Gob* model = nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -128,6 +129,17 @@ public:
     // (CQVCCreature_Targets.cpp).
     std::int32_t TurnHeadTowards(ObjectId target, float distance);
     ObjectId GetHeadTarget() const { return m_headTarget; }
+    // How far the head turns from the body, in degrees, before a
+    // conversation turns the body too.
+    static constexpr float kDefaultHeadTurnLimit = 40.0f;
+    float GetHeadTurnLimit() const { return m_headTurnLimit; }
+    void SetHeadTurnLimit(float degrees) { m_headTurnLimit = std::isfinite(degrees) ? degrees : kDefaultHeadTurnLimit; }
+    // A creature turns at the rate the server's updates give it to move: one
+    // that cannot move keeps its facing in a conversation.
+    float GetTurnRate() const { return m_walkRate; }
+    // Blocks head turning while a dialogue animation needs the head.
+    void SetHeadLocked(bool locked) { m_headLocked = locked; }
+    bool IsHeadLocked() const { return m_headLocked; }
 
     CQVCLevelUpStats& GetStats() { return m_stats; }
     const CQVCLevelUpStats& GetStats() const { return m_stats; }
@@ -530,6 +542,8 @@ private:
     ObjectId m_facingTarget = kInvalidObjectId;
     Vector m_lastKnownPosition;
     float m_turnInput = 0.0f;
+    float m_headTurnLimit = kDefaultHeadTurnLimit;
+    bool m_headLocked = false;
     Vector m_currentFacing{0.0f, 1.0f, 0.0f};
     Vector m_targetFacing{0.0f, 1.0f, 0.0f};
     bool m_reentry = false;

@@ -448,6 +448,20 @@ bool CQVCObject::StopVoice()
     return true;
 }
 
+bool CQVCObject::PlayLipSync(const CResName& name)
+{
+    m_lipSync.reset();
+    if (!IsResourceName(name.GetText())) {
+        return false;
+    }
+    auto keys = std::make_unique<CLIP>();
+    if (!keys->Load(name)) {
+        return false;
+    }
+    m_lipSync = std::move(keys);
+    return true;
+}
+
 bool CQVCObject::IsSpeaking() const
 {
     return !m_floatingTexts.empty() || (m_voice != nullptr && m_voice->IsPlaying());

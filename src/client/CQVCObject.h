@@ -22,6 +22,7 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "render/scene/Gob.h"
+#include "resources/CLIP.h"
 #include "resources/CResName.h"
 
 class C2DA;
@@ -332,6 +333,13 @@ public:
     bool PlayVoice(const CResName& sound, bool playerCreature);
     // Stops the object's voice; false when none was playing.
     bool StopVoice();
+    // The lip-sync keys of the voiced line of the name move the object's
+    // mouth from now on (the talk layer); false for a name that is no plain
+    // resource name or a file that cannot be read. StopLipSync resets the
+    // talk layer.
+    bool PlayLipSync(const CResName& name);
+    void StopLipSync() { m_lipSync.reset(); }
+    const CLIP* GetLipSync() const { return m_lipSync.get(); }
     // The object's voice; null before it first spoke.
     CExoSoundSource* GetVoice() const { return m_voice.get(); }
     // Speaking: a line shown over it or its voice playing.
@@ -370,6 +378,7 @@ protected:
     void TagModels();
 
 private:
+    std::unique_ptr<CLIP> m_lipSync;
     // A world point seen through the projection, as GetScreenPosition.
     std::int32_t ProjectToScreen(const CQVCScreenProjection& projection, const Vector& place, Vector& point) const;
     void SetCurrentAnimation(std::int32_t animation);

@@ -413,30 +413,31 @@ bool ClientServerLink::IsPartyGatheredAroundPlayer() const
     return true;
 }
 
-void ClientServerLink::SetCameraCount(std::int32_t count)
+void ClientServerLink::SetStaticCameraCount(std::int32_t count)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
-        director->SetCameraCount(count);
+        director->SetStaticCameraCount(count);
     }
 }
 
-void ClientServerLink::SetCamera(std::int32_t index, const CQVAreaCamera& camera)
+void ClientServerLink::SetStaticCamera(std::int32_t index, const StaticCamera& camera)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
-        director->SetCamera(index, camera);
+        director->SetStaticCamera(index, camera);
     }
 }
 
-std::int32_t ClientServerLink::GetCameraCount() const
+std::int32_t ClientServerLink::GetStaticCameraCount() const
 {
     const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
-    return director != nullptr ? director->GetCameraCount() : 0;
+    return director != nullptr ? director->GetStaticCameraCount() : 0;
 }
 
-CQVAreaCamera ClientServerLink::GetCamera(std::int32_t index) const
+StaticCamera ClientServerLink::GetStaticCamera(std::int32_t index) const
 {
     const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
-    return director != nullptr ? director->GetCamera(index) : CQVAreaCamera{};
+    const StaticCamera* const camera = director != nullptr ? director->GetStaticCamera(index) : nullptr;
+    return camera != nullptr ? *camera : StaticCamera{};
 }
 
 ObjectId ClientServerLink::GetPlayerCreatureClientId() const
@@ -560,14 +561,42 @@ bool ClientServerLink::GetClientCreatureWalkRate(ObjectId clientId, float& rate)
 void ClientServerLink::ShowConversationEntry(const ConversationEntryView& entry)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
-        director->ShowConversationEntry(entry);
+        director->ShowConversationLine(entry);
     }
+}
+
+bool ClientServerLink::CanTakeConversationLine(ObjectId owner, ObjectId speaker) const
+{
+    return m_app.GetCore()->CheckConversationReady(speaker, owner);
+}
+
+bool ClientServerLink::IsSpeechPlaying() const
+{
+    return m_app.GetCore()->IsConversationVoiceReady();
+}
+
+void ClientServerLink::StopConversationLine()
+{
+    m_app.GetCore()->StopConversationVoice();
+}
+
+void ClientServerLink::PlayConversationVoiceOver(ObjectId speaker, const CResName& sound)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->PlayVoiceOver(speaker, sound);
+    }
+}
+
+std::int32_t ClientServerLink::GetConversationTextPartsRemaining() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr ? director->GetTextPartsRemaining() : 0;
 }
 
 void ClientServerLink::ShowConversationReplies(const ConversationReplyListView& replies)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
-        director->ShowConversationReplies(replies);
+        director->SetConversationEntries(replies);
     }
 }
 
@@ -581,7 +610,7 @@ void ClientServerLink::ShowChosenConversationReply(std::int32_t, const CExoText&
 bool ClientServerLink::AcceptConversationStunts(const ConversationStuntsView& stunts)
 {
     CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
-    return director != nullptr && director->AcceptConversationStunts(stunts);
+    return director != nullptr && director->SetConversationStaging(stunts) != 0;
 }
 
 bool ClientServerLink::IsConversationDirectorTag(const CExoText& tag) const

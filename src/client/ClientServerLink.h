@@ -106,10 +106,10 @@ public:
     // Every formation member within 30 m of the player's creature.
     bool IsPartyGatheredAroundPlayer() const override;
     // The area cameras of the in-game GUI director.
-    void SetCameraCount(std::int32_t count) override;
-    void SetCamera(std::int32_t index, const CQVAreaCamera& camera) override;
-    std::int32_t GetCameraCount() const override;
-    CQVAreaCamera GetCamera(std::int32_t index) const override;
+    void SetStaticCameraCount(std::int32_t count) override;
+    void SetStaticCamera(std::int32_t index, const StaticCamera& camera) override;
+    std::int32_t GetStaticCameraCount() const override;
+    StaticCamera GetStaticCamera(std::int32_t index) const override;
 
     // The player's creature; the party leader's actions take the camera
     // back from free look; a member's target and follow state.
@@ -139,6 +139,12 @@ public:
     // creatures' hidden items; the party's members 1 and 2; the client's
     // cutscene flag; the settings file's "Disable Sound".
     void ShowConversationEntry(const ConversationEntryView& entry) override;
+    // The conversation's readiness, as the client core answers it.
+    bool CanTakeConversationLine(ObjectId owner, ObjectId speaker) const override;
+    bool IsSpeechPlaying() const override;
+    void StopConversationLine() override;
+    void PlayConversationVoiceOver(ObjectId speaker, const CResName& sound) override;
+    std::int32_t GetConversationTextPartsRemaining() const override;
     void ShowConversationReplies(const ConversationReplyListView& replies) override;
     void ShowChosenConversationReply(std::int32_t playerKey, const CExoText& text, ObjectId listener) override;
     bool AcceptConversationStunts(const ConversationStuntsView& stunts) override;

@@ -13,11 +13,16 @@
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "client/CClientGuiLink.h"
-#include "game/CQVAreaCamera.h"
+#include "game/ConversationTextParts.h"
+#include "game/StaticCamera.h"
+#include "audio/CExoSoundStream.h"
 #include "server/app/CQVAutoSaveParams.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/ConversationPanelView.h"
 
+class CClientExoApp;
+class CQVCCreature;
+class CQVCObject;
 class CQVGuiDialog;
 class CQVGuiDialogLetterbox;
 class CQVGuiDirector;
@@ -268,40 +273,32 @@ public:
 
     // Set while a conversation waits to start or runs; the server's
     // creature code reads it and clears it when the conversation action is
-    // dropped. Clearing it also ends the animated cut and gives back the
-    // busy count the cut raised.
+    // dropped. Clearing it also ends the animated cut, clears the server's
+    // pending value, gives back the busy count the cut raised, starts a fade
+    // in that waited for the conversation and lifts the conversation's input
+    // lock (CQVGuiInGameDirector_Conversation.cpp, in the GUI library).
     bool IsConversationPending() const { return m_conversationPending; }
-    void SetConversationPending(bool pending)
-    {
-        m_conversationPending = pending;
-        if (!pending) {
-            m_conversationShown = false;
-            m_animatedCut = false;
-            LowerBusyCount();
-        }
-    }
+    void SetConversationPending(bool pending);
     // Set while the current conversation is an animated cut scene.
     bool IsAnimatedCut() const { return m_animatedCut; }
     void SetAnimatedCut(bool animated) { m_animatedCut = animated; }
 
-    // The area's cameras, as its instance file gives them; a negative count
-    // leaves none, and an index outside the count is ignored.
-    void SetCameraCount(std::int32_t count)
+    // The area's static cameras, as its "CameraList" gives them, at most
+    // kMaxStaticCameras: a larger count is refused (0) and the count stays.
+    // A camera for an index outside the count is ignored, and one whose
+    // values are not numbers keeps none of them: a field of view outside
+    // (0, 180) degrees is 55. GetStaticCamera answers null outside the
+    // count.
+    static constexpr std::int32_t kMaxStaticCameras = 50;
+    std::int32_t SetStaticCameraCount(std::int32_t count);
+    void SetStaticCamera(std::int32_t index, const StaticCamera& camera);
+    std::int32_t GetStaticCameraCount() const { return m_staticCameraCount; }
+    const StaticCamera* GetStaticCamera(std::int32_t index) const
     {
-        m_cameras.assign(count > 0 ? static_cast<std::size_t>(count) : 0, CQVAreaCamera{});
+        return index >= 0 && index < m_staticCameraCount ? &m_staticCameras[static_cast<std::size_t>(index)] : nullptr;
     }
-    void SetCamera(std::int32_t index, const CQVAreaCamera& camera)
-    {
-        if (index >= 0 && index < GetCameraCount()) {
-            m_cameras[static_cast<std::size_t>(index)] = camera;
-        }
-    }
-    std::int32_t GetCameraCount() const { return static_cast<std::int32_t>(m_cameras.size()); }
-    // A default camera for an index outside the count.
-    CQVAreaCamera GetCamera(std::int32_t index) const
-    {
-        return index >= 0 && index < GetCameraCount() ? m_cameras[static_cast<std::size_t>(index)] : CQVAreaCamera{};
-    }
+    // The first camera of the id in table order; null when none has it.
+    const StaticCamera* FindStaticCamera(std::int32_t id) const;
 
     // The screen fade the director plays: its type, colour, the delay before
     // it starts and how long it takes, in seconds. The fade overlay draws
@@ -347,57 +344,71 @@ public:
     // The fade leaves the screen: none runs.
     void StopFade() { m_fadeRunning = false; }
 
-    // ---- The conversation panel: what the server's conversation hands it
-    // in the same process, kept for the panel to show: the entry on
-    // screen, the reply list, the reply another player chose, the stunts,
-    // the bark, and the conversation's settings (computer mode and type,
-    // old hit check, the busy count, a pending fade, a missing voice, the
-    // error text).
-    // Each line and reply list also goes to the current conversation panel
-    // (CQVGuiInGameDirector_Conversation.cpp, in the GUI library); the
-    // first line of a conversation brings the letterbox bars in.
-    void ShowConversationEntry(const ConversationEntryView& entry)
-    {
-        m_conversationEntry = entry;
-        ++m_conversationEntriesShown;
-        const bool first = !m_conversationShown;
-        m_conversationShown = true;
-        ShowConversationLine(entry, first);
-    }
-    void ShowConversationReplies(const ConversationReplyListView& replies)
-    {
-        m_conversationReplies = replies;
-        SetConversationEntries(replies);
-    }
+    // ---- The conversation on screen (CQVGuiInGameDirector_Conversation.cpp,
+    // in the GUI library): what the server's conversation hands the
+    // director in the same process. A line goes to the current conversation
+    // panel one "##" part at a time and into the conversation log; the first
+    // line of a conversation brings the letterbox bars and the panel up,
+    // takes the dialogue input (mode 3) with the conversation's input lock
+    // and covers the heads-up display; the dialogue camera frames speaker and
+    // listener. A reply list lifts every input lock and offers its rows, a
+    // lone empty reply chosen without being offered. The choice goes back to
+    // the conversation's owner once its objects are there, and the end gives
+    // the game its display, input and camera back.
+    void ShowConversationLine(const ConversationEntryView& entry);
+    void SetConversationEntries(const ConversationReplyListView& replies);
     void ShowChosenConversationReply(const CExoText& text) { m_chosenReply = text; }
     const ConversationEntryView& GetConversationEntry() const { return m_conversationEntry; }
     std::int32_t GetConversationEntriesShown() const { return m_conversationEntriesShown; }
+    // The text of the line on screen: its current part, tokens expanded.
+    const CExoText& GetConversationLineText() const { return m_conversationLineText; }
     const ConversationReplyListView& GetConversationReplies() const { return m_conversationReplies; }
     const CExoText& GetChosenConversationReply() const { return m_chosenReply; }
     // The server object whose conversation is on screen; the client frame
     // runs it each frame while the director names it.
     void SetConversationOwner(ObjectId owner) { m_conversationOwner = owner; }
     ObjectId GetConversationOwner() const { return m_conversationOwner; }
-    // The player's choice of a row of the panel's reply rows (count of
-    // them; -3 aborts the conversation), kept until ProcessSelectedReply
-    // hands it to the owner. A row outside the rows is ignored.
-    void SelectReply(std::int32_t row, std::int32_t count, std::int32_t flag)
+    // The player's choice of a reply row (-3 aborts the conversation, -2
+    // leaves it), kept until ProcessSelectedReply hands it over: with the
+    // speak flag the player's creature says the row; with the report flag
+    // the owner is told at once, else the row is shown as spoken first
+    // (SpeakReply).
+    void SelectReply(std::int32_t row, std::int32_t speak, std::int32_t report)
     {
-        (void)flag;
-        if (row == kAbortRow || (row >= 0 && row < count)) {
-            m_chosenRow = row;
-            m_choicePending = true;
-        }
+        m_chosenRow = row;
+        m_speakChoice = speak;
+        m_reportChoice = report;
+        m_choicePending = true;
+        m_choiceWaitStarted = false;
     }
     bool IsReplySelected() const { return m_choicePending; }
     // The row chosen last.
     std::int32_t GetSelectedReplyRow() const { return m_chosenRow; }
     // The kept choice goes to the conversation owner on the server with the
-    // reply list's token, once; a row no longer in the reply list is
-    // dropped. The client frame calls it too, for a choice the director
-    // made itself.
+    // reply list's token, once, when the row's listener, the player's
+    // creature and the row's animated objects all exist as client objects:
+    // until then it waits, each frame asking again, and after
+    // kReplyObjectsWaitMs of game time it goes without them. A row outside
+    // the list reads nothing of it and is reported with the index -1.
     void ProcessSelectedReply();
+    void SpeakReply(std::int32_t row, std::int32_t speak);
     static constexpr std::int32_t kAbortRow = -3;
+    static constexpr std::int32_t kExitRow = -2;
+    static constexpr std::uint32_t kReplyObjectsWaitMs = 1500;
+    // The input lock a spoken line holds until a reply list or the end.
+    static constexpr std::uint32_t kConversationInputLock = 0x10;
+    static constexpr std::uint32_t kAllInputLocks = 0xFFFF;
+    // The next part of a line written in "##" parts (ConversationTextParts).
+    CExoText NextTextPart(const CExoText& text) { return m_textParts.Next(text); }
+    std::int32_t GetTextPartsRemaining() const { return m_textParts.GetRemaining(); }
+    // The participants of the line on screen (client ids): speaker,
+    // listener, the pair of the line before and the player's creature of the
+    // conversation, taken from its first line.
+    ObjectId GetSpeaker() const { return m_speaker; }
+    ObjectId GetListener() const { return m_listener; }
+    ObjectId GetPreviousSpeaker() const { return m_previousSpeaker; }
+    ObjectId GetPreviousListener() const { return m_previousListener; }
+    ObjectId GetConversationPlayer() const { return m_conversationPlayer; }
 
     // The current conversation panel (the cinematic one unless a computer
     // terminal's conversation runs) and the letterbox panels: 0 the top
@@ -408,27 +419,122 @@ public:
     std::int32_t IsCinematicConversationShown() const;
     // The bottom bar has arrived: a line that waited for it shows.
     void ShowLetterboxText();
+    bool IsLetterboxReady() const { return m_letterboxReady; }
     // Set to show the next line's text whatever the subtitle option says.
     bool IsSubtitleForced() const { return m_subtitleForced; }
     void SetSubtitleForced(bool forced) { m_subtitleForced = forced; }
-    // The conversation is over: the director names no owner, drops a choice
-    // not handed over and no conversation is pending.
-    void EndConversation()
+    // The conversation is over: its panels go, the participants go back to
+    // idle, the camera the dialogue camera replaced comes back, the game
+    // takes the input again (mode 0) with its display, and a pending
+    // conversation error shows in the bark bubble. 0.
+    std::int32_t EndConversation();
+    // The conversation's voices: the voice-over of the line said by the
+    // speaker, played as MP3, else as WAV, and the speaker's lips moved by
+    // the lip-sync file of the same name once the voice plays
+    // (StartPendingLipSync, each frame); when neither plays, the lips move
+    // alone and the answer is 0. The music of the conversation plays in the
+    // music group. Names are plain resource names only.
+    std::int32_t PlayVoiceOver(ObjectId object, const CResName& name);
+    void StartPendingLipSync();
+    bool IsVoiceOverPlaying() const;
+    // True once after each line shows: the server's first question whether
+    // the line's voice plays.
+    bool TakeLineStart()
     {
-        HideConversationPanels();
-        m_conversationOwner = kInvalidObjectId;
-        m_conversationFocusSet = false;
-        m_choicePending = false;
-        m_textSet.clear();
-        SetConversationPending(false);
+        const bool started = m_lineStarted;
+        m_lineStarted = false;
+        return started;
     }
-    // The panel takes every set of stunts it is offered.
-    bool AcceptConversationStunts(const ConversationStuntsView& stunts)
-    {
-        m_conversationStunts = stunts;
-        return true;
-    }
+    void StopVoiceOver();
+    const CExoSoundStream* GetVoiceOverStream() const { return m_voiceOver.get(); }
+    ObjectId GetVoiceOverSpeaker() const { return m_voiceOverSpeaker; }
+    void PlayConversationMusic(const CResName& track);
+    void FadeOutConversationMusic();
+    const CExoSoundStream* GetConversationMusic() const { return m_conversationMusic.get(); }
+    // A line said by the object goes into the conversation log under its
+    // name; nothing for an empty text or an object that does not exist.
+    void AddConversationLogLine(const CExoText& text, ObjectId id);
+    // The stunts of the conversation (the participants' stunt models) and
+    // its music: 1, the stunts kept until the conversation ends.
+    std::int32_t SetConversationStaging(const ConversationStuntsView& stunts);
     const ConversationStuntsView& GetConversationStunts() const { return m_conversationStunts; }
+
+    // ---- Dialogue cameras and the participants' animations
+    // (CQVGuiInGameDirector_DialogueCamera.cpp, in the GUI library).
+    // The shot of a line for its camera angle: the participants face each
+    // other, then angles 1-4 go to the module camera's dialogue behaviour
+    // with the close-up range of the speaker's animation, angle 5 repeats
+    // the pair before and angle 6 stands at the static camera of the id
+    // (the origin with a field of view of 55 when the area has none of it).
+    // The dialogue camera is pushed once a conversation, before its first
+    // shot.
+    void SetDialogueCameraShot(std::int32_t angle, std::int32_t cameraId, std::int32_t waitFlags,
+                               std::int32_t videoEffect, float cameraHeightOffset, float targetHeightOffset);
+    void PushDialogueCamera();
+    // A script places the dialogue camera at a static camera of the area;
+    // an id the area lacks changes nothing.
+    void ShowStaticCameraFromScript(std::int32_t cameraId, std::int32_t videoEffect);
+    static constexpr std::int32_t kStaticCameraAngle = 6;
+    static constexpr std::int32_t kRepeatPairAngle = 5;
+    static constexpr std::int32_t kCloseUpAngle = 1;
+    // Where the sound listener stands while a static camera shows the
+    // conversation: its place (height added) and its microphone's range.
+    bool IsStaticCameraListenerActive() const { return m_staticListenerActive; }
+    const Vector& GetStaticCameraListenerPosition() const { return m_staticListenerPosition; }
+    float GetStaticCameraMicRange() const { return m_staticListenerMicRange; }
+    std::int32_t GetDialogueWaitFlags() const { return m_dialogueWaitFlags; }
+    // The camera model's animation of a number: "cutNNN" for 1000-1127,
+    // with "w" for 1200-1327, "l" for 1400-1527 and "wl" for 1600-1727 (the
+    // 29th of each group named as the 39th); "none" for any other number.
+    static CExoText GetCameraAnimationName(std::int32_t number);
+    static std::int32_t IsLoopingCameraAnimation(std::int32_t number) { return number >= 1400 && number <= 1727 ? 1 : 0; }
+    // Plays the camera animation on the conversation's camera model: 0
+    // outside 1000-1727, without the model or the module.
+    std::int32_t PlayCameraAnimation(std::int32_t number, float fieldOfView);
+    void SetCameraFieldOfViewPending(float fieldOfView)
+    {
+        m_fieldOfViewRestore = fieldOfView;
+        m_fieldOfViewRestorePending = true;
+    }
+    // Whether a dialogue animation number plays once ("FireForget") or
+    // loops ("Looping"): 10000 and up by its "DialogAnimations" row with
+    // "Dialog" set, lower numbers by the "Animations" row, else by the
+    // camera-animation ranges (1000-1327 once, 1400-1727 looping).
+    static constexpr std::int32_t kDialogAnimationBase = 10000;
+    static constexpr std::int32_t kIdleAnimation = 10000;
+    static constexpr std::int32_t kTalkAnimation = 10038;
+    static constexpr std::int32_t kTalkHurtAnimation = 10154;
+    static constexpr std::int32_t kListenAnimation = 10030;
+    static constexpr std::int32_t kListenHurtAnimation = 10155;
+    std::int32_t IsFireAndForgetAnimation(std::int32_t number) const;
+    std::int32_t IsLoopingAnimation(std::int32_t number) const;
+    // The line's animations: the objects of the line before that have none
+    // now go back to idle, those of the line play theirs, and a speaker or
+    // listener with none talks or listens (hurt below 0.2 of its hit
+    // points); the party's first three take the conversation mode.
+    void ApplyDialogueAnimations();
+    void SaveAnimationList() { m_previousAnimations = m_currentAnimations; }
+    void ResetParticipantAnimations();
+    void ResetPreviousParticipants();
+    std::int32_t AreDialogueAnimationsPlaying() const;
+    std::int32_t CanAnimateInConversation(ObjectId id) const;
+    void ClearParticipantFacing();
+    std::int32_t IsConversationParticipant(ObjectId id) const
+    {
+        return id != kInvalidObjectId && (id == m_speaker || id == m_listener) ? 1 : 0;
+    }
+    // The creatures a script keeps from turning in conversations, and those
+    // that turn their whole body rather than the head: flag 1 adds a client
+    // object once, any other flag removes it.
+    void SetNoTurnObject(ObjectId id, std::int32_t flag);
+    void SetTurnBodyObject(ObjectId id, std::int32_t flag);
+    // Before each line and reply list: the static camera's listener, the
+    // fade cover and the camera animation's length are reset, and the taps
+    // that ended the line before held back for 750 ms; the entries version
+    // also forgets the reply list.
+    void ResetConversationCamera();
+    void ResetConversationEntries();
+    const std::vector<ConversationAnimationView>& GetCurrentAnimations() const { return m_currentAnimations; }
     // The conversation's text set (the tags whose objects it does not wait
     // for): AddUnique keeps a copy of a text not yet in it and not empty,
     // ContainsText finds one, both without regard to case; the end of the
@@ -949,9 +1055,34 @@ private:
     // (CQVGuiInGameDirector_Conversation.cpp): a line, the first one with
     // the letterbox bars and the panel brought on screen; a reply list; and
     // the panels taken down as the conversation ends.
-    void ShowConversationLine(const ConversationEntryView& entry, bool first);
-    void SetConversationEntries(const ConversationReplyListView& replies);
+    // The client of the GUI director the panels were made for, and its copy
+    // of an object (client id); null without them.
+    CClientExoApp* GetClient() const;
+    CQVCObject* GetClientObject(ObjectId id) const;
+    CQVCCreature* GetClientCreature(ObjectId id) const;
+    void ShowConversationPanel(const CExoText& text, ObjectId owner, bool first);
+    void ShowConversationReplies(std::int32_t secondCount, std::uint32_t token);
+    void StartConversationFade(std::int32_t type, const ConversationShotView& shot);
+    void FrameConversationShot(const ConversationShotView& shot);
+    bool ReplyObjectsExist(const ConversationReplyView& reply);
+    // What the owner is told of a choice, taken before the end of the
+    // conversation forgets the list.
+    struct ReplyReport {
+        ObjectId owner = kInvalidObjectId;
+        std::int32_t playerKey = 0;
+        std::int32_t index = -1;
+        std::int32_t abort = 0;
+        std::uint32_t token = 0;
+    };
+    ReplyReport MakeReplyReport(std::int32_t row) const;
+    static void ReportReply(const ReplyReport& report, std::int32_t noDuration);
+    void StartWaitingFadeIn();
     void HideConversationPanels();
+    void ResetParticipant(ObjectId id, bool resetHead);
+    void TurnParticipant(ObjectId id, ObjectId partner, const Vector& direction);
+    std::int32_t DialogueAnimationOf(ObjectId id, const std::vector<ConversationAnimationView>& list) const;
+    std::int32_t DialogueAnimationFlag(std::int32_t number, bool looping) const;
+    void PlaceAtStaticCamera(std::int32_t cameraId);
     // The open menu's page, full screen, with the bar over it marking the
     // page; and both taken down (CQVGuiInGameDirector_Panels.cpp).
     void AddMenuPanels();
@@ -1012,7 +1143,42 @@ private:
     const CQVWorldClock* m_fadeClock = nullptr;
     std::uint64_t m_fadeStart = 0;
     bool m_fadeRunning = false;
-    std::vector<CQVAreaCamera> m_cameras;
+    std::array<StaticCamera, kMaxStaticCameras> m_staticCameras{};
+    std::int32_t m_staticCameraCount = 0;
+    bool m_staticListenerActive = false;
+    Vector m_staticListenerPosition;
+    float m_staticListenerMicRange = 0.0f;
+    std::int32_t m_dialogueWaitFlags = 0;
+    float m_closeUpRange = 0.0f;
+    float m_cameraAnimationLength = 0.0f;
+    std::int32_t m_cameraAnimation = kNoCameraAnimation;
+    static constexpr std::int32_t kNoCameraAnimation = 10098;
+    bool m_fieldOfViewRestorePending = false;
+    float m_fieldOfViewRestore = 0.0f;
+    std::vector<ConversationAnimationView> m_currentAnimations;
+    std::vector<ConversationAnimationView> m_previousAnimations;
+    std::vector<ObjectId> m_noTurnObjects;
+    std::vector<ObjectId> m_turnBodyObjects;
+    std::array<ObjectId, 3> m_conversationModeMembers{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId};
+    ObjectId m_speaker = kInvalidObjectId;
+    ObjectId m_listener = kInvalidObjectId;
+    ObjectId m_previousSpeaker = kInvalidObjectId;
+    ObjectId m_previousListener = kInvalidObjectId;
+    ObjectId m_conversationPlayer = kInvalidObjectId;
+    ConversationTextParts m_textParts;
+    CExoText m_conversationLineText;
+    std::int32_t m_speakChoice = 0;
+    std::int32_t m_reportChoice = 0;
+    bool m_choiceWaitStarted = false;
+    std::uint32_t m_choiceWaitDay = 0;
+    std::uint32_t m_choiceWaitTime = 0;
+    bool m_letterboxReady = false;
+    bool m_lineStarted = false;
+    std::unique_ptr<CExoSoundStream> m_voiceOver;
+    std::unique_ptr<CExoSoundStream> m_conversationMusic;
+    ObjectId m_lipSyncObject = kInvalidObjectId;
+    CResName m_lipSyncName;
+    ObjectId m_voiceOverSpeaker = kInvalidObjectId;
     std::int32_t m_mode = 0;
     bool m_moduleSetUp = false;
     ObjectId m_lastSpeaker = kInvalidObjectId;

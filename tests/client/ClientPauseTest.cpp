@@ -89,7 +89,7 @@ protected:
             Director().SetConversationPending(true);
         }
         if (state == 2) {
-            Director().ShowConversationEntry(ConversationEntryView{});
+            Director().ShowConversationLine(ConversationEntryView{});
         }
         ASSERT_EQ(Director().GetConversationState(), state);
     }

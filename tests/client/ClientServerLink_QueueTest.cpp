@@ -236,8 +236,8 @@ TEST_F(ClientQueueLinkTest, APartyMembersHudStatusIsKeptInItsPartyRecord)
 
 // The client frame's share of a conversation: an ended conversation is
 // released and one whose owner is gone is over for the director, which then
-// gives back what the conversation held; a choice outside the reply list is
-// never handed on.
+// gives back what the conversation held; a choice outside the reply list
+// reads nothing of it.
 TEST_F(ClientQueueLinkTest, TheFrameReleasesAnEndedConversationAndForgetsAGoneOwner)
 {
     Core().StartInGameGuiDirector();
@@ -252,13 +252,20 @@ TEST_F(ClientQueueLinkTest, TheFrameReleasesAnEndedConversationAndForgetsAGoneOw
     director.AdjustBusyCount(1);
     EXPECT_EQ(director.GetConversationOwner(), owner->GetId());
 
-    // A row a panel offered, with no reply list behind it.
+    // A row a panel offered, with no reply list behind it: nothing of a
+    // list is read and the owner is told of no reply (index -1), which ends
+    // its conversation.
     director.SelectReply(0, 1, 1);
     EXPECT_TRUE(director.IsReplySelected());
     Core().UpdateConversation();
-    EXPECT_FALSE(director.IsReplySelected()) << "taken and dropped: no reply list on screen";
-    EXPECT_NE(owner->GetDialog(), nullptr) << "still running";
-    EXPECT_EQ(director.GetConversationOwner(), owner->GetId());
+    EXPECT_FALSE(director.IsReplySelected());
+    EXPECT_EQ(owner->GetDialog(), nullptr);
+    EXPECT_EQ(director.GetConversationOwner(), kInvalidObjectId);
+    owner->SetDialog(std::make_unique<CQVSDialog>());
+    GetServerClientLink()->SetConversationOwner(owner->GetId());
+    GetServerClientLink()->SetConversationPending(true);
+    director.SetAnimatedCut(true);
+    director.AdjustBusyCount(1);
 
     owner->conversation.ended = 1;
     Core().UpdateConversation();

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "gui/GuiFixture.h"
 #include "client/CClientAppCore.h"
+#include "client/CQVBehaviorCameraDialog.h"
+#include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "exobase/Quaternion.h"
 #include "render/scene/Camera.h"
@@ -675,6 +679,63 @@ TEST_F(CQVGuiInGameDirectorAreaTest, TheListenerIsThePlayerOrTheDialogueCameraOr
     EXPECT_EQ(InGame().GetListenerPosition(0), (Vector{2.0f, 3.0f, 4.0f})) << "a camera animation";
     InGame().SetCameraAnimationPlaying(false);
     EXPECT_EQ(InGame().GetListenerPosition(0), Vector{});
+}
+
+// A line's shot turns its listener towards the speaker: 90 degrees away with
+// a head-turn limit of 40 the body turns 49 and the head the rest; a
+// creature on the no-turn list keeps its facing; the dialogue camera takes
+// the shot, and the conversation's end gives the module's camera back.
+TEST_F(CQVGuiInGameDirectorAreaTest, AShotTurnsTheListenerTowardsTheSpeakerUnderTheDialogueCamera)
+{
+    StartGame();
+    Module().SaveCamera();
+    const auto file = [&](ObjectId id, const Vector& position, const Vector& facing) {
+        auto creature = std::make_unique<CQVCCreature>();
+        creature->SetObjectId(id);
+        EXPECT_TRUE(creature->AddToObjectTable(*m_client.GetObjectTable()));
+        creature->SetPosition(position);
+        creature->SetOrientation(facing);
+        creature->SetWalkRate(1.0f);
+        return creature.release();
+    };
+    constexpr ObjectId kSpeaker = 0x80000011;
+    constexpr ObjectId kListener = 0x80000012;
+    CQVCCreature* const speaker = file(kSpeaker, Vector{0.0f, 5.0f, 0.0f}, Vector{0.0f, -1.0f, 0.0f});
+    CQVCCreature* const listener = file(kListener, Vector{0.0f, 0.0f, 0.0f}, Vector{1.0f, 0.0f, 0.0f});
+    ConversationEntryView line;
+    line.speaker = kSpeaker;
+    line.listener = kListener;
+    line.player = kListener;
+    line.text = CExoText("The tide is turning.");
+    line.shot.cameraAngle = 2;
+    InGame().ShowConversationLine(line);
+
+    const Vector turned = listener->GetOrientation();
+    EXPECT_NEAR(std::atan2(turned.y, turned.x) * 180.0f / 3.14159265f, 49.0f, 0.01f);
+    EXPECT_EQ(listener->GetHeadTarget(), kSpeaker) << "the head covers the rest";
+    EXPECT_NEAR(speaker->GetOrientation().y, -1.0f, 1e-5f) << "already facing him";
+    auto* const camera = Module().GetCameraBehavior<CQVBehaviorCameraDialog>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetAngle(), 2);
+    EXPECT_EQ(camera->GetSpeaker(), speaker->GetModelPart(CQVCAnimBase::kPartModel));
+
+    listener->SetOrientation(Vector{1.0f, 0.0f, 0.0f});
+    InGame().SetNoTurnObject(kListener, 1);
+    InGame().ShowConversationLine(line);
+    EXPECT_NEAR(listener->GetOrientation().x, 1.0f, 1e-5f) << "on the no-turn list";
+
+    // A static camera the area lacks: the origin, with a field of view of 55.
+    line.shot.cameraAngle = CQVGuiInGameDirector::kStaticCameraAngle;
+    line.shot.cameraId = 9;
+    InGame().ShowConversationLine(line);
+    EXPECT_EQ(camera->GetKind(), CQVBehaviorCameraDialog::kKindStatic);
+    EXPECT_EQ(camera->GetFieldOfView(), 55.0f);
+    EXPECT_TRUE(InGame().IsStaticCameraListenerActive());
+    EXPECT_EQ(InGame().GetStaticCameraListenerPosition(), Vector{});
+
+    InGame().EndConversation();
+    EXPECT_EQ(Module().GetCameraBehavior<CQVBehaviorCameraDialog>(), nullptr) << "the module's camera back";
+    EXPECT_FALSE(InGame().IsStaticCameraListenerActive());
 }
 
 // Under a full-screen panel the module's update leaves the camera where it

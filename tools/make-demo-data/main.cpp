@@ -66,7 +66,8 @@
 // Each "<name>.txt" of the "waves" folder, a tone recipe (rate, channels,
 // bits, length, frequency and amplitude), becomes the sound file
 // "override/<name>.wav"; each of the "streammusic" folder becomes the
-// streamed music file "streammusic/<name>.wav".
+// streamed music file "streammusic/<name>.wav", and each of the
+// "streamwaves" folder a spoken line's voice "streamwaves/<name>.wav".
 // Each line of "gui/tooltips.txt", "<name> <width> <height>", becomes the
 // tooltip panel's layout for that screen, "override/<name>.gui".
 // The GUI director's own data goes to "override" as the tests make it: the
@@ -160,6 +161,7 @@ constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kWavesFolder = "waves";
 constexpr const char* kStreamMusicFolder = "streammusic";
+constexpr const char* kStreamWavesFolder = "streamwaves";
 constexpr const char* kTooltipLayoutsSource = "gui/tooltips.txt";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
@@ -717,7 +719,8 @@ int main(int argc, char* argv[])
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
                                    demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
                                    demo / kFontsFolder, demo / kSoundsFolder, demo / kStoresFolder,
-                                   demo / kWavesFolder, demo / kStreamMusicFolder, demo / kMiniGamesFolder,
+                                   demo / kWavesFolder, demo / kStreamMusicFolder, demo / kStreamWavesFolder,
+                                   demo / kMiniGamesFolder,
                                    demo / fs::path(kTooltipLayoutsSource).parent_path()}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
@@ -751,6 +754,7 @@ int main(int argc, char* argv[])
         !BuildFonts(sources.parent_path(), destination, &error) ||
         !BuildWaves(demo / kWavesFolder, destination / "override", &error) ||
         !BuildWaves(demo / kStreamMusicFolder, destination / kStreamMusicFolder, &error) ||
+        !BuildWaves(demo / kStreamWavesFolder, destination / kStreamWavesFolder, &error) ||
         !BuildTooltipLayouts(sources.parent_path(), destination, &error) ||
         !DataTools::WriteFrontEndData(destination / "override", &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());

@@ -143,7 +143,7 @@ std::int32_t CQVGuiDialog::SelectReply(std::int32_t row)
     if (row < 0 || row >= m_replyCount)
         return 0;
     if (CQVGuiInGameDirector* const inGame = InGameDirector()) {
-        inGame->SelectReply(row, m_replyCount, 1);
+        inGame->SelectReply(row, 1, 1);
         inGame->ProcessSelectedReply();
     }
     return 1;

@@ -164,6 +164,9 @@ public:
     // Lists the current entry's replies to the participants: 0 when the
     // conversation ends.
     virtual std::int32_t CollectReplies(ObjectId owner, std::int32_t playerKey);
+    // The current entry written in "##" parts shows again for its next
+    // part, for the entry's time once more: 0 when there is no entry.
+    std::int32_t ShowEntryAgain(ObjectId owner);
     // The player's choice of the reply at the link position of the entry
     // shown: 0 when the conversation ends with it.
     virtual std::int32_t SelectReply(std::int32_t playerKey, ObjectId owner, std::int32_t linkPosition,

@@ -338,6 +338,11 @@ std::int32_t CQVSDialog::RunEntry(ObjectId ownerId, std::int32_t playerKey, std:
     }
     AwardPlotExperience(entry);
     const bool hasSound = HasVoice(speaker, entry);
+    if (hasSound) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->PlayConversationVoiceOver(ServerToClientObjectId(speaker), entry.sound);
+        }
+    }
     if (!participants.empty()) {
         currentSpeaker = speaker;
     }
@@ -361,6 +366,30 @@ std::int32_t CQVSDialog::RunEntry(ObjectId ownerId, std::int32_t playerKey, std:
         ownerObject->conversation.pendingReplyIndex = -1;
     }
     outcome = kOutcomeShown;
+    return 1;
+}
+
+std::int32_t CQVSDialog::ShowEntryAgain(ObjectId ownerId)
+{
+    CQVSObject* const ownerObject = Find(ownerId);
+    if (currentEntry >= entries.size() || ownerObject == nullptr) {
+        return 0;
+    }
+    const CQVSDialogNode entry = entries[currentEntry];
+    const ObjectId listener = ResolveListener(ownerId, entry.listener);
+    for (const Participant& participant : std::vector<Participant>(participants)) {
+        SendEntry(participant.playerKey, ownerId, currentSpeaker, listener, participant.playerCreature,
+                  participant.gender, entry);
+    }
+    bool noTimer = false;
+    const std::uint32_t minimum = NodeMinimum(entry, false, false, noTimer);
+    if (noTimer) {
+        ownerObject->SetConversationLineTimer(0.0f);
+    } else {
+        SetNodeDuration(*ownerObject, entry, minimum, entry.links.empty() ? 0 : 1, 0);
+    }
+    ownerObject->conversation.replyPending = 1;
+    ownerObject->conversation.pendingReplyIndex = -1;
     return 1;
 }
 

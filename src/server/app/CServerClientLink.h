@@ -13,7 +13,7 @@
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
-#include "game/CQVAreaCamera.h"
+#include "game/StaticCamera.h"
 #include "server/app/CQVAutoSaveParams.h"
 #include "server/app/ConversationPanelView.h"
 
@@ -197,10 +197,10 @@ public:
     // The area's cameras held by the in-game GUI director: an area's
     // instance file hands them over as it loads and reads them back as it
     // is saved.
-    virtual void SetCameraCount(std::int32_t) {}
-    virtual void SetCamera(std::int32_t, const CQVAreaCamera&) {}
-    virtual std::int32_t GetCameraCount() const { return 0; }
-    virtual CQVAreaCamera GetCamera(std::int32_t) const { return {}; }
+    virtual void SetStaticCameraCount(std::int32_t) {}
+    virtual void SetStaticCamera(std::int32_t, const StaticCamera&) {}
+    virtual std::int32_t GetStaticCameraCount() const { return 0; }
+    virtual StaticCamera GetStaticCamera(std::int32_t) const { return {}; }
     // The client options' difficulty, a row of "difficultyopt"; -1 without
     // options.
     virtual std::int32_t GetDifficultyOption() const { return -1; }
@@ -257,6 +257,11 @@ public:
     // pending), a line whose voice-over is missing, the conversation error
     // text and a bark with its sound.
     virtual void ShowConversationEntry(const ConversationEntryView&) {}
+    // The voice-over of the line the speaker (client id) says, once the
+    // line is on screen.
+    virtual void PlayConversationVoiceOver(ObjectId, const CResName&) {}
+    // The "##" parts of the line on screen still to show.
+    virtual std::int32_t GetConversationTextPartsRemaining() const { return 0; }
     virtual void ShowConversationReplies(const ConversationReplyListView&) {}
     virtual void ShowChosenConversationReply(std::int32_t, const CExoText&, ObjectId) {}
     virtual bool CanSpeakerSaySound(ObjectId, const CResName&) const { return true; }

@@ -1399,6 +1399,11 @@ public:
     void SetPortraitResName(const CResName& name) override;
     // Members of the client's party never count as dead: they go down.
     std::int32_t IsDead() const override;
+    // Hit points below 0.2 of the maximum.
+    bool IsBadlyHurt() const
+    {
+        return static_cast<float>(GetHitPointsLeft(0)) < 0.2f * static_cast<float>(GetHitPointsMax(0));
+    }
     // The one low-health rule, for the injured walk and stance and for the
     // client's question: hit points (temporary ones included) below a fifth
     // of the maximum, unless the appearance's "DisableInjuredAnim" is set.

@@ -543,21 +543,21 @@ void CQVSArea::LoadCameraList(const CResGFF& file, const CResGFFStruct& root)
     if (link == nullptr) {
         return;
     }
-    link->SetCameraCount(static_cast<std::int32_t>(count));
+    link->SetStaticCameraCount(static_cast<std::int32_t>(count));
     for (std::uint32_t index = 0; index < count; ++index) {
         CResGFFStruct entry;
         if (!file.GetListItem(entry, list, index)) {
             continue;
         }
         bool found = false;
-        CQVAreaCamera camera;
+        StaticCamera camera;
         camera.id = file.ReadInt32(entry, kLabelCameraID, found, -1);
         camera.position = file.ReadVector(entry, kLabelPosition, found, Vector{0.0f, 0.0f, 0.0f});
         camera.orientation = file.ReadQuaternion(entry, kLabelOrientation, found, Quaternion{});
         camera.pitch = file.ReadFloat(entry, kLabelPitch, found, 0.0f);
         camera.height = file.ReadFloat(entry, kLabelHeight, found, 0.0f);
-        camera.fieldOfView = file.ReadFloat(entry, kLabelFieldOfView, found, CQVAreaCamera::kDefaultFieldOfView);
+        camera.fieldOfView = file.ReadFloat(entry, kLabelFieldOfView, found, StaticCamera::kDefaultFieldOfView);
         camera.micRange = file.ReadFloat(entry, kLabelMicRange, found, 0.0f);
-        link->SetCamera(static_cast<std::int32_t>(index), camera);
+        link->SetStaticCamera(static_cast<std::int32_t>(index), camera);
     }
 }

@@ -346,10 +346,10 @@ std::int32_t CQVSArea::SaveCameraList(CResGFF& file, const CResGFFStruct& root) 
         return 0;
     }
     const CServerClientLink* const link = GetServerClientLink();
-    const std::int32_t count = link != nullptr ? link->GetCameraCount() : 0;
+    const std::int32_t count = link != nullptr ? link->GetStaticCameraCount() : 0;
     bool ok = true;
     for (std::int32_t index = 0; index < count; ++index) {
-        const CQVAreaCamera camera = link->GetCamera(index);
+        const StaticCamera camera = link->GetStaticCamera(index);
         CResGFFStruct entry;
         if (!file.AppendListItem(entry, list, kCameraStructId)) {
             return 0;

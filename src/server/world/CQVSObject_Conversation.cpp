@@ -299,6 +299,11 @@ std::int32_t CQVSObject::UpdateConversation()
         conversation.replyPending = 0;
         conversation.lineSkipped = 0;
         const std::int32_t index = conversation.pendingReplyIndex;
+        // A line written in parts shows each of them before its replies.
+        if (index == -1 && link != nullptr && link->GetConversationTextPartsRemaining() > 0 &&
+            m_dialog->ShowEntryAgain(GetId()) != 0) {
+            return 1;
+        }
         return index != -1 ? RunConversationNode(index) : ContinueConversation();
     }
     if (conversation.replyPending == 0 && m_dialog->stopWhenSpeechEnds != 0 &&

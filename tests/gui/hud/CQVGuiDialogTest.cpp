@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/CClientAppCore.h"
+#include "client/CQVCCreature.h"
 #include "datatools/GuiDialogData.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
@@ -67,7 +69,7 @@ protected:
         ConversationEntryView entry;
         entry.owner = CClientExoApp::ServerToClientObjectId(m_owner->GetId());
         entry.text = CExoText(text);
-        InGame().ShowConversationEntry(entry);
+        InGame().ShowConversationLine(entry);
     }
     void OfferReplies(const std::vector<const char*>& texts)
     {
@@ -79,7 +81,7 @@ protected:
             reply.linkPosition = static_cast<std::int32_t>(10 + row);
             list.replies.push_back(reply);
         }
-        InGame().ShowConversationReplies(list);
+        InGame().SetConversationEntries(list);
     }
     // A frame drawn, then a still tap on the top panel's touch row, then
     // the frame that takes it.
@@ -167,6 +169,69 @@ TEST_F(CQVGuiDialogTest, AnEmptyReplyKeepsItsRowAndTheSecondTouchRowChoosesRowOn
     EXPECT_FALSE(OnScreen(Cinematic().GetTopPanel())) << "not offered";
     EXPECT_TRUE(InGame().IsReplySelected());
     EXPECT_EQ(InGame().GetSelectedReplyRow(), 0);
+}
+
+// A line in "##" parts shows them one by one and holds the conversation's
+// input lock in the dialogue input; a list of two replies lifts every lock;
+// the conversation log keeps the last 64 lines; the end gives the game its
+// input back and forgets the parts still to show.
+TEST_F(CQVGuiDialogTest, ALineShowsItsPartsUnderTheDialogueInputAndTheEndGivesTheGameBack)
+{
+    SayLine("The bell rang. ## Then the lamps went out.");
+    EXPECT_EQ(InGame().GetConversationLineText(), CExoText("The bell rang."));
+    EXPECT_EQ(Client().GetInputMode(), 3);
+    EXPECT_NE(Client().GetInputLockReasons() & CQVGuiInGameDirector::kConversationInputLock, 0u);
+    EXPECT_EQ(InGame().GetMode(), CQVGuiInGameDirector::kInterfaceCovered);
+    Frame(0.5f);
+    SayLine("The bell rang. ## Then the lamps went out.");
+    EXPECT_EQ(InGame().GetConversationLineText(), CExoText("Then the lamps went out."));
+    EXPECT_EQ(Cinematic().GetEntryText(), CExoText("Then the lamps went out."));
+    EXPECT_EQ(Client().GetInputMode(), 3) << "still the dialogue's";
+
+    OfferReplies({"Who did it?", "Farewell."});
+    EXPECT_EQ(Client().GetInputLockReasons(), 0u) << "two replies lift every lock";
+    SayLine("A ## B ## C");
+    EXPECT_EQ(InGame().GetTextPartsRemaining(), 2);
+    InGame().EndConversation();
+    EXPECT_EQ(InGame().GetTextPartsRemaining(), 0);
+    EXPECT_EQ(Client().GetInputMode(), 0);
+    EXPECT_EQ(Client().GetInputLockReasons() & CQVGuiInGameDirector::kConversationInputLock, 0u);
+    EXPECT_FALSE(OnScreen(Cinematic()));
+
+    for (int line = 0; line < 65; ++line)
+        InGame().AddConversationLogEntry(CExoText(std::to_string(line).c_str()), CExoText("Harbourmaster"));
+    ASSERT_EQ(InGame().GetConversationLog().size(), 64u);
+    EXPECT_EQ(InGame().GetConversationLog().front().text, CExoText("1")) << "the 65th drops the first";
+}
+
+// A reply whose listener has no copy on the client yet waits, asked again
+// each frame, and goes to the owner once the listener appears.
+TEST_F(CQVGuiDialogTest, AReplyWaitingForItsListenerIsReportedOnceItAppears)
+{
+    InGame().SetConversationPending(true);
+    InGame().SetConversationOwner(m_owner->GetId());
+    SayLine("Ask the ferryman.");
+    Frame(0.5f);
+    constexpr ObjectId kFerryman = 0x80000077;
+    ConversationReplyListView list;
+    list.entry = 7;
+    ConversationReplyView reply;
+    reply.text = CExoText("Where is he?");
+    reply.linkPosition = 0;
+    reply.listener = kFerryman;
+    list.replies = {reply, reply};
+    InGame().SetConversationEntries(list);
+    TapTouchRow(0);
+    EXPECT_TRUE(InGame().IsReplySelected()) << "waiting for the ferryman";
+    InGame().ProcessSelectedReply();
+    EXPECT_TRUE(InGame().IsReplySelected());
+
+    auto ferryman = std::make_unique<CQVCCreature>();
+    ferryman->SetObjectId(kFerryman);
+    ASSERT_TRUE(ferryman->AddToObjectTable(*Client().GetObjectTable()));
+    ferryman.release();
+    InGame().ProcessSelectedReply();
+    EXPECT_FALSE(InGame().IsReplySelected()) << "handed over once";
 }
 
 TEST_F(CQVGuiDialogTest, AcceptOnALineAloneAsksTheOwnersServerObjectToSkipIt)

@@ -31,6 +31,7 @@
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVBehaviorCameraDialog.h"
 #include "client/CQVCAmbientSound.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
@@ -1016,9 +1017,12 @@ TEST_F(WinMainTest, TheQuayBeatsEverySixGameSecondsAndTheHourTurnsAtTheDemosRate
 
 // The harbourmaster's talk runs through the program's own client: the
 // in-game GUI director its start-up made shows his lines on the cinematic
-// panel between the letterbox bars, each client frame carries the
-// conversation on, the player's taps on the touch reply list reach him, and
-// the frame releases the conversation and its panels once it ends.
+// panel between the letterbox bars, under the dialogue camera with the
+// dialogue input and without the heads-up display; each client frame
+// carries the conversation on, the player's taps on the touch reply list
+// reach him, and the frame releases the conversation and its panels once it
+// ends, giving the game its display, input and camera back: a tap on the
+// harbourmaster then selects him.
 TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClientFrame)
 {
     Zel::SetBundleResourceFolder("");
@@ -1038,12 +1042,25 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     bool shot = false;
     bool released = false;
     bool panelsDown = false;
+    std::int32_t talkInputMode = -1;
+    bool talkHudShown = true;
+    bool talkDialogueCamera = false;
+    std::uint32_t talkLocks = 0;
+    std::string talkVoice;
+    ObjectId talkVoiceSpeaker = kInvalidObjectId;
+    std::int32_t afterInputMode = -1;
+    bool afterHudShown = false;
+    bool afterStickCamera = false;
+    bool afterTapped = false;
+    ObjectId afterTarget = kInvalidObjectId;
+    ObjectId harbourmasterCopy = kInvalidObjectId;
+    int afterFrame = 0;
     // A tap on a reply row: the finger goes down on one frame and lifts on
     // the next.
     std::array<int, 2> tapAt{};
     int tapFrames = 0;
     m_hooks.step = [&] {
-        if (released || Zel::GetFramesDrawn() >= 160) {
+        if (afterTarget != kInvalidObjectId || Zel::GetFramesDrawn() >= 200) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
@@ -1061,6 +1078,7 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
                 return;
             harbourmaster = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
             ASSERT_NE(harbourmaster, nullptr);
+            harbourmasterCopy = CClientExoApp::ServerToClientObjectId(harbourmaster->GetId());
             return;
         }
         if (!talking) {
@@ -1068,6 +1086,11 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
                 if (client->GetCreatureById(CClientExoApp::ServerToClientObjectId(id)) == nullptr)
                     return;
             }
+            // The game has begun: the module's start handed the player the
+            // input, and the display is up.
+            if (client->GetCore()->loadingModule != 0 ||
+                client->GetGuiDirector()->HasPanel(director->GetHudPanel()) == 0)
+                return;
             ASSERT_EQ(harbourmaster->StartConversation(server->GetPlayerCreatureId(), CExoText(), 0), 1);
             EXPECT_EQ(director->GetConversationOwner(), harbourmaster->GetId());
             talking = true;
@@ -1077,13 +1100,25 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
             return;
         }
         if (lines.size() < static_cast<std::size_t>(director->GetConversationEntriesShown()))
-            lines.emplace_back(director->GetConversationEntry().text.GetChars());
+            lines.emplace_back(director->GetConversationLineText().GetChars());
         auto* const cinematic = static_cast<CQVGuiDialogCinematic*>(director->GetCurrentDialog());
         ASSERT_NE(cinematic, nullptr);
         const CQVGuiDialogLetterbox* const top = director->GetLetterbox(0);
         const CQVGuiDialogLetterbox* const bottom = director->GetLetterbox(1);
-        // The first line, once both bars are in: its picture.
-        if (!shot && !lines.empty() && top->IsDone() && bottom->IsDone()) {
+        // The first line, once both bars are in and its replies are up: its
+        // picture.
+        // While his first line is spoken, before the replies.
+        if (talkInputMode < 0 && !lines.empty()) {
+            talkInputMode = client->GetInputMode();
+            talkHudShown = client->GetGuiDirector()->HasPanel(director->GetHudPanel()) != 0;
+            talkDialogueCamera = client->GetModule()->GetCameraBehavior<CQVBehaviorCameraDialog>() != nullptr;
+            talkLocks = client->GetInputLockReasons();
+            if (const CExoSoundStream* const voice = director->GetVoiceOverStream())
+                talkVoice = voice->GetResName().GetChars();
+            talkVoiceSpeaker = director->GetVoiceOverSpeaker();
+        }
+        IosDialogReplies& list = cinematic->GetTopPanel().GetTouchList();
+        if (!shot && !lines.empty() && top->IsDone() && bottom->IsDone() && list.GetRowCount() > 0) {
             entryBox = cinematic->GetTopPanel().GetEntryLabel().GetExtent();
             entryBox.left += cinematic->GetTopPanel().GetScreenRect().left;
             entryBox.top += cinematic->GetTopPanel().GetScreenRect().top;
@@ -1100,7 +1135,6 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
         }
         // Each reply list offered once the picture is taken: the player taps
         // "Not tonight." (row 1), then the farewell.
-        IosDialogReplies& list = cinematic->GetTopPanel().GetTouchList();
         const ConversationReplyListView& shown = director->GetConversationReplies();
         if (!tga.empty() && list.GetRowCount() > 0 && replyCounts.size() < lines.size()) {
             replyCounts.push_back(shown.replies.size());
@@ -1111,20 +1145,48 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
             tapFrames = 2;
             return;
         }
+        if (released) {
+            // The quay again: a tap on the harbourmaster selects him.
+            if (!afterTapped && ++afterFrame > 3) {
+                tapAt = WindowPointOf(*client, harbourmaster->GetPosition() + Vector{0.0f, 0.0f, 1.0f});
+                tapFrames = 2;
+                afterTapped = true;
+            } else if (afterTapped && afterFrame++ > 8) {
+                afterTarget = client->GetCore()->selectedTarget;
+            }
+            return;
+        }
         questState = server->GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps"));
         released = harbourmaster->GetDialog() == nullptr && director->GetConversationOwner() == kInvalidObjectId;
         panelsDown = released && client->GetGuiDirector() != nullptr &&
                      client->GetGuiDirector()->HasPanel(top) == 0 && client->GetGuiDirector()->HasPanel(bottom) == 0 &&
                      client->GetGuiDirector()->HasPanel(cinematic) == 0;
+        if (released) {
+            afterInputMode = client->GetInputMode();
+            afterHudShown = client->GetGuiDirector()->HasPanel(director->GetHudPanel()) != 0;
+            afterStickCamera = client->GetModule()->GetStickCamera() != nullptr &&
+                               client->GetModule()->GetCameraBehavior<CQVBehaviorCameraDialog>() == nullptr;
+        }
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_EQ(lines, (std::vector<std::string>{"Evening, traveller. The lamps above Orrin Bay have gone dark again.",
-                                               "Then mind your step on the quay tonight."}))
-        << "the tapped row's reply index and the list's token reached him";
+                                               "Then mind your step on the quay tonight.",
+                                               "The boards are slick with spray."}))
+        << "the tapped row's reply index and the list's token reached him; his warning in its two parts";
     EXPECT_EQ(replyCounts, (std::vector<std::size_t>{2, 1})) << "his question, then the farewell";
     EXPECT_NE(questState, 10) << "declining opens no quest";
     EXPECT_TRUE(released);
     EXPECT_TRUE(panelsDown);
+    EXPECT_EQ(talkInputMode, 3) << "the dialogue input during the talk";
+    EXPECT_FALSE(talkHudShown) << "the heads-up display is covered";
+    EXPECT_TRUE(talkDialogueCamera);
+    EXPECT_EQ(talkVoice, "tw_hm_evening") << "his greeting's voice";
+    EXPECT_EQ(talkVoiceSpeaker, harbourmasterCopy);
+    EXPECT_NE(talkLocks & CQVGuiInGameDirector::kConversationInputLock, 0u) << "the spoken line holds its lock";
+    EXPECT_EQ(afterInputMode, 0) << "the game's input back";
+    EXPECT_TRUE(afterHudShown) << "the heads-up display back";
+    EXPECT_TRUE(afterStickCamera) << "the follow camera back";
+    EXPECT_EQ(afterTarget, harbourmasterCopy) << "the quay takes taps";
 
     // The bars slid in 165 high; with the replies up the top one holds the
     // line over them, the top panel's 155 and the margin of 5. Both are

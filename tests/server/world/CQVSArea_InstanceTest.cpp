@@ -50,15 +50,15 @@ public:
     bool IsLoadingModule() const override { return false; }
     bool IsBlocking() const override { return false; }
     void ChangePauseBit(std::uint8_t, bool, const std::vector<ObjectId>&) override {}
-    void SetCameraCount(std::int32_t count) override { cameras.assign(static_cast<std::size_t>(count), {}); }
-    void SetCamera(std::int32_t index, const CQVAreaCamera& camera) override
+    void SetStaticCameraCount(std::int32_t count) override { cameras.assign(static_cast<std::size_t>(count), {}); }
+    void SetStaticCamera(std::int32_t index, const StaticCamera& camera) override
     {
         cameras[static_cast<std::size_t>(index)] = camera;
     }
-    std::int32_t GetCameraCount() const override { return static_cast<std::int32_t>(cameras.size()); }
-    CQVAreaCamera GetCamera(std::int32_t index) const override { return cameras[static_cast<std::size_t>(index)]; }
+    std::int32_t GetStaticCameraCount() const override { return static_cast<std::int32_t>(cameras.size()); }
+    StaticCamera GetStaticCamera(std::int32_t index) const override { return cameras[static_cast<std::size_t>(index)]; }
 
-    std::vector<CQVAreaCamera> cameras;
+    std::vector<StaticCamera> cameras;
 };
 
 DataTools::GffStruct WaypointEntry(const char* tag, float x, float y, float z, ObjectId id = kInvalidObjectId)
@@ -506,7 +506,7 @@ TEST_F(CQVSAreaInstanceTest, CamerasLoadUpToFifty)
         file.cameras.resize(count);
         const std::string name = "tw_cams" + std::to_string(count);
         WriteInstanceFile(name, file);
-        m_link.cameras.assign(1, CQVAreaCamera{});
+        m_link.cameras.assign(1, StaticCamera{});
         LoadInstances(name.c_str(), 0);
         EXPECT_EQ(m_link.cameras.size(), count == 50 ? 50u : 1u) << count;
     }

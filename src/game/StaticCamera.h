@@ -8,7 +8,7 @@
 #include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
 
-struct CQVAreaCamera {
+struct StaticCamera {
     static constexpr float kDefaultFieldOfView = 55.0f;
 
     std::int32_t id = -1;
