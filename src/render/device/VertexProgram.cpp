@@ -154,6 +154,12 @@ void VertexProgram::Release()
     glDeleteProgramsARB(1, &m_programId);
     m_programId = 0;
     m_loaded = false;
+    // The next bind rebuilds it, even with the lights unchanged since it
+    // was built: a bind that took the program for current would bind no
+    // program at all, and the meshes drawn with it would not show.
+    m_lightVersionSeen = -1;
+    if (g_lastBind.program == this)
+        g_lastBind.program = nullptr;
 }
 
 const std::vector<VertexProgram*>& GetVertexPrograms()

@@ -119,6 +119,15 @@ TEST_F(VertexProgramTest, InvalidatedOrReleasedObjectsRebuildEndingWithEnd)
     EXPECT_EQ(Assembled(a), "!!ARBvp1.0\nA\nNEWLIGHTS;\nEND");
     EXPECT_EQ(a.GetLightVersionSeen(), GetLightVersion());
 
+    // Released with the lights unchanged since it was built: the next bind
+    // still builds the program.
+    ReleaseAllVertexPrograms();
+    EXPECT_FALSE(a.IsLoaded());
+    lights.lightCode = "REBUILT;\n";
+    a.Bind(&lights, &mesh, 1);
+    EXPECT_TRUE(a.IsLoaded());
+    EXPECT_EQ(Assembled(a), "!!ARBvp1.0\nA\nREBUILT;\nEND");
+
     ReleaseAllVertexPrograms();
     EXPECT_FALSE(a.IsLoaded());
     EXPECT_FALSE(unlit.IsLoaded());
