@@ -37,8 +37,7 @@ bool ByteReader::ReadU32(std::uint64_t offset, std::uint32_t& value) const
     if (bytes == nullptr) {
         return false;
     }
-    std::memcpy(&value, bytes, sizeof(value));
-    FixByteOrderUInt32(&value);
+    value = LoadU32(bytes);
     return true;
 }
 

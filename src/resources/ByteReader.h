@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "exobase/ByteOrder.h"
 
 class ByteReader {
 public:
@@ -36,6 +39,14 @@ public:
     const std::uint8_t* GetBytes(std::uint64_t offset, std::uint64_t length) const
     {
         return Contains(offset, length) ? m_data + offset : nullptr;
+    }
+    // The little-endian word at an address whose four bytes were checked:
+    // for readers that checked a whole block once.
+    static std::uint32_t LoadU32(const std::uint8_t* bytes)
+    {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes, sizeof(value));
+        return *FixByteOrderUInt32(&value);
     }
     // True when the four characters of tag stand at offset.
     bool HasTag(std::uint64_t offset, const char* tag) const;

@@ -12,6 +12,8 @@
 #include "exobase/PrintableBytes.h"
 #include "resources/ByteReader.h"
 #include "resources/CExoResourceManager.h"
+#include "resources/CResGFFFieldView.h"
+#include "resources/GffLocTextForms.h"
 #include "resources/RefusedResources.h"
 #include "resources/ReplacingDiskFile.h"
 
@@ -38,9 +40,7 @@ constexpr std::uint64_t kWriteOverhead =
 
 std::uint32_t LoadWord(const std::uint8_t* bytes)
 {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes, sizeof(value));
-    return *FixByteOrderUInt32(&value);
+    return ByteReader::LoadU32(bytes);
 }
 
 void StoreWord(std::uint8_t* bytes, std::uint32_t value)
@@ -453,13 +453,7 @@ const std::uint8_t* CResGFF::FindSizedFieldData(const CResGFFStruct& gffStruct, 
     if (!FindTypedField(gffStruct, label, type, field)) {
         return nullptr;
     }
-    const ByteReader fieldData = GetSectionReader(kFieldData);
-    const std::uint8_t* const prefix = fieldData.GetBytes(field.data, prefixSize);
-    if (prefix == nullptr) {
-        return nullptr;
-    }
-    length = prefixSize == 1 ? prefix[0] : LoadWord(prefix);
-    return fieldData.GetBytes(std::uint64_t{field.data} + prefixSize, length);
+    return GetSizedData(GetSectionReader(kFieldData), field.data, prefixSize, length);
 }
 
 bool CResGFF::FindListBlock(const CResGFFList& list, FieldEntry& field, std::uint32_t& count) const
@@ -469,14 +463,7 @@ bool CResGFF::FindListBlock(const CResGFFList& list, FieldEntry& field, std::uin
 
 bool CResGFF::GetListBlock(const FieldEntry& field, std::uint32_t& count) const
 {
-    const std::uint64_t size = GetSectionByteSize(kListIndices);
-    if (!ByteReader::Fits(field.data, kWordSize, size)) {
-        return false;
-    }
-    count = LoadWord(m_sections[kListIndices] + field.data);
-    // The count word and the count struct indices after it; a 32-bit count
-    // of words cannot overflow 64 bits.
-    return (std::uint64_t{count} + 1) * kWordSize <= size - field.data;
+    return GetListBlock(GetSectionReader(kListIndices), field.data, count);
 }
 
 bool CResGFF::FindListField(const CResGFFList& list, FieldEntry& field) const
@@ -601,6 +588,74 @@ bool CResGFF::GetListItem(CResGFFStruct& result, const CResGFFList& list, std::u
     return true;
 }
 
+const std::uint8_t* CResGFF::MakeLabelSlots(const CResGFFLabelSet& labels) const
+{
+    const std::uint32_t labelCount = m_header->sizes[kLabels];
+    // Each of the set's labels marks its first index; every copy of a label
+    // then takes the slot of its first index, which comes before it.
+    std::vector<std::uint8_t>& slots = labels.m_slots;
+    slots.assign(labelCount, CResGFFLabelSet::kNoSlot);
+    for (std::uint32_t slot = labels.m_count; slot-- > 0;) {
+        const std::uint32_t first = m_labelIndex.FindText(m_sections[kLabels], labels.m_texts[slot]);
+        if (first != CResGFFLabelIndex::kNone) {
+            slots[first] = static_cast<std::uint8_t>(slot);
+        }
+    }
+    for (std::uint32_t label = 0; label < labelCount; ++label) {
+        slots[label] = slots[m_labelIndex.GetFirst(label)];
+    }
+    labels.m_fileSerial = m_serial;
+    labels.m_labelCount = labelCount;
+    return slots.data();
+}
+
+bool CResGFF::ViewFields(const CResGFFStruct& gffStruct, const CResGFFLabelSet& labels,
+                         CResGFFFieldView& view) const
+{
+    view.m_present = 0;
+    StructEntry entry;
+    if (!ReadStructEntry(gffStruct.index, entry)) {
+        view.m_fieldData = ByteReader();
+        view.m_listIndices = ByteReader();
+        view.m_structCount = 0;
+        return false;
+    }
+    view.m_fieldData = GetSectionReader(kFieldData);
+    view.m_listIndices = GetSectionReader(kListIndices);
+    view.m_structCount = m_header->sizes[kStructs];
+
+    const std::uint8_t* const slots = GetLabelSlots(labels);
+    const std::uint8_t* indices = nullptr;
+    const std::uint32_t readable = GetReadablePositions(entry, indices);
+    const std::uint8_t* const entries = m_sections[kFields];
+    const std::uint32_t fieldCount = m_header->sizes[kFields];
+    const std::uint32_t labelCount = m_header->sizes[kLabels];
+    std::uint64_t present = 0;
+    for (std::uint32_t position = 0; position < readable; ++position) {
+        const std::uint32_t fieldIndex =
+            indices != nullptr ? LoadWord(indices + std::uint64_t{position} * kWordSize) : entry.data;
+        // As a search does, the walk ends at the first position that cannot
+        // be read: no field after it can be reached.
+        if (fieldIndex >= fieldCount) {
+            break;
+        }
+        const std::uint8_t* const field = entries + std::uint64_t{fieldIndex} * kFieldEntrySize;
+        const std::uint32_t label = LoadWord(field + kWordSize);
+        if (label >= labelCount) {
+            break;
+        }
+        const std::uint32_t slot = slots[label];
+        // The first field of a label is the one a read finds.
+        if (slot == CResGFFLabelSet::kNoSlot || ((present >> slot) & 1) != 0) {
+            continue;
+        }
+        present |= std::uint64_t{1} << slot;
+        view.m_fields[slot] = {LoadWord(field), LoadWord(field + 2 * kWordSize)};
+    }
+    view.m_present = present;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Typed reads
 
@@ -708,31 +763,15 @@ CResName CResGFF::ReadResName(const CResGFFStruct& gffStruct, CResGFFLabelRef la
 
 bool CResGFF::ParseLocText(const std::uint8_t* bytes, std::uint32_t size, CExoLocText& value)
 {
-    // The size word counts the string reference, the entry count and every
-    // entry; entries must fill it exactly.
-    if (!ByteReader::Fits(0, 2 * kWordSize, size)) {
-        return false;
-    }
-    value.SetStringRef(LoadWord(bytes));
-    const std::uint32_t entryCount = LoadWord(bytes + kWordSize);
-    std::uint64_t at = 2 * kWordSize;
-    for (std::uint32_t entry = 0; entry < entryCount; ++entry) {
-        if (!ByteReader::Fits(at, 2 * kWordSize, size)) {
-            return false;
-        }
-        const std::uint32_t id = LoadWord(bytes + at);
-        const std::uint32_t length = LoadWord(bytes + at + kWordSize);
-        if (!ByteReader::Fits(at + 2 * kWordSize, length, size)) {
-            return false;
-        }
-        const auto signedId = static_cast<std::int32_t>(id);
-        value.SetString(signedId / 2,
-                        CExoText(reinterpret_cast<const char*>(bytes + at + 2 * kWordSize),
-                                 static_cast<int>(length)),
-                        signedId % 2);
-        at += 2 * kWordSize + length;
-    }
-    return at == size;
+    std::uint32_t stringRef = CExoLocText::kNoStringRef;
+    const bool parsed = ForEachGffLocTextForm(bytes, size, stringRef, [&](std::int32_t id, const char* chars,
+                                                                           std::uint32_t length) {
+        // The reference first: a form its talk-table text gives is not kept.
+        value.SetStringRef(stringRef);
+        value.SetString(id / 2, CExoText(chars, static_cast<int>(length)), id % 2);
+    });
+    value.SetStringRef(stringRef);
+    return parsed;
 }
 
 CExoLocText CResGFF::ReadLocText(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,

@@ -37,11 +37,13 @@
 #include "resources/CResGFFFieldTable.h"
 #include "resources/CResGFFLabel.h"
 #include "resources/CResGFFLabelIndex.h"
+#include "resources/CResGFFLabelSet.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "resources/CResName.h"
 
 class CExoDiskFile;
+class CResGFFFieldView;
 
 class CResGFF : public CRes {
 public:
@@ -104,6 +106,10 @@ public:
     // 0 when the handle no longer names a readable list.
     std::uint32_t GetListSize(const CResGFFList& list) const;
     bool GetListItem(CResGFFStruct& result, const CResGFFList& list, std::uint32_t index) const;
+    // Walks the struct's fields once into the view, which then reads the
+    // fields of the set's labels by slot. False, with a view that finds
+    // nothing, for an invalid handle.
+    bool ViewFields(const CResGFFStruct& gffStruct, const CResGFFLabelSet& labels, CResGFFFieldView& view) const;
 
     // Typed reads.
     std::uint8_t ReadUInt8(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
@@ -199,6 +205,8 @@ protected:
     explicit CResGFF(const char* expectedFileType);
 
 private:
+    friend class CResGFFFieldView;
+
     // The six sections in file order.
     enum Section : int {
         kStructs,
@@ -302,6 +310,19 @@ private:
                                            CResGFFLabelRef label,
                                            std::uint32_t type, std::uint32_t prefixSize,
                                            std::uint32_t& length) const;
+    // The address of the bytes of a value stored at the offset of the
+    // field-data section after a length of prefixSize bytes (1 or 4), and
+    // their count; null when they do not all lie in the section.
+    static const std::uint8_t* GetSizedData(const ByteReader& fieldData, std::uint32_t offset,
+                                            std::uint32_t prefixSize, std::uint32_t& length)
+    {
+        const std::uint8_t* const prefix = fieldData.GetBytes(offset, prefixSize);
+        if (prefix == nullptr) {
+            return nullptr;
+        }
+        length = prefixSize == 1 ? prefix[0] : ByteReader::LoadU32(prefix);
+        return fieldData.GetBytes(std::uint64_t{offset} + prefixSize, length);
+    }
     // Builds the value from the size bytes after a localised text's size
     // word; false when the entries do not fill them exactly.
     static bool ParseLocText(const std::uint8_t* bytes, std::uint32_t size, CExoLocText& value);
@@ -311,6 +332,28 @@ private:
     // The list field's element count, when its whole block lies in the
     // list-indices section.
     bool GetListBlock(const FieldEntry& field, std::uint32_t& count) const;
+    // The element count of the list block at the offset, when the whole
+    // block lies in the list-indices section.
+    static bool GetListBlock(const ByteReader& listIndices, std::uint32_t offset, std::uint32_t& count)
+    {
+        const std::uint8_t* const block = listIndices.GetBytes(offset, 4);
+        if (block == nullptr) {
+            return false;
+        }
+        count = ByteReader::LoadU32(block);
+        // The count word and the count struct indices after it; a 32-bit
+        // count of words cannot overflow 64 bits.
+        return listIndices.Contains(offset, (std::uint64_t{count} + 1) * 4);
+    }
+    // The slot of each label index of this file as it is for the set's
+    // labels, made when the set was last used with another file.
+    const std::uint8_t* GetLabelSlots(const CResGFFLabelSet& labels) const
+    {
+        return labels.m_fileSerial == m_serial && labels.m_labelCount == m_header->sizes[kLabels]
+                   ? labels.m_slots.data()
+                   : MakeLabelSlots(labels);
+    }
+    [[gnu::noinline]] const std::uint8_t* MakeLabelSlots(const CResGFFLabelSet& labels) const;
     // The handle's list field: the one it remembers when it was made from
     // this file as it is, else the one its label finds.
     bool FindListField(const CResGFFList& list, FieldEntry& field) const;

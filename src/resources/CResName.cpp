@@ -26,10 +26,7 @@ CResName::CResName(const std::uint8_t* rawBytes)
 
 CResName::CResName(const void* buffer, int length)
 {
-    Clear();
-    if (buffer != nullptr && length > 0) {
-        std::memcpy(m_chars, buffer, static_cast<std::size_t>(std::min(length, kLength)));
-    }
+    SetStoredBytes(buffer, length, false);
 }
 
 CResName& CResName::operator=(const char* text)

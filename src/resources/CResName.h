@@ -5,8 +5,11 @@
 // bytes are equal. A name of 16 characters has no terminator.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "exobase/ByteOrder.h"
 #include "exobase/CExoText.h"
 
 class CResName {
@@ -42,6 +45,25 @@ public:
     // before the first zero byte are lower-cased and every byte after it is
     // cleared.
     void SetFromRawBytes(const std::uint8_t* rawBytes);
+    // min(length, 16) bytes, the rest zero, as the (buffer, length)
+    // constructor takes them; with lowerCase each is lower-cased, as
+    // assigning such a name folds it. A null buffer gives the empty name.
+    void SetStoredBytes(const void* buffer, int length, bool lowerCase)
+    {
+        // In two words held in registers: field readers take every name
+        // they read through here, so it is inline and reads no byte past
+        // the length.
+        const auto* const bytes = static_cast<const std::uint8_t*>(buffer);
+        const int count = bytes != nullptr ? std::clamp(length, 0, kLength) : 0;
+        std::uint64_t words[2] = {LoadPartialWord(bytes, std::min(count, 8)),
+                                  count > 8 ? LoadPartialWord(bytes + 8, count - 8) : 0};
+        if (lowerCase) {
+            words[0] = LowerCaseWord(words[0]);
+            words[1] = LowerCaseWord(words[1]);
+        }
+        std::memcpy(m_chars, FixByteOrderUInt64(&words[0]), sizeof(words[0]));
+        std::memcpy(m_chars + 8, FixByteOrderUInt64(&words[1]), sizeof(words[1]));
+    }
     // The name's text with the suffix appended, lower-cased and cut to 16.
     void AppendText(const CExoText& suffix);
 
@@ -74,6 +96,40 @@ public:
     bool operator!=(const CExoText& text) const;
 
 private:
+    // The count bytes (at most 8) as a little-endian word, the rest zero,
+    // read without touching a byte past them.
+    static std::uint64_t LoadPartialWord(const std::uint8_t* bytes, int count)
+    {
+        if (count >= 4) {
+            // Two overlapping four-byte reads agree where they overlap.
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, bytes, sizeof(low));
+            std::memcpy(&high, bytes + count - 4, sizeof(high));
+            return std::uint64_t{*FixByteOrderUInt32(&low)} |
+                   (std::uint64_t{*FixByteOrderUInt32(&high)} << (8 * (count - 4)));
+        }
+        if (count == 0) {
+            return 0;
+        }
+        return std::uint64_t{bytes[0]} | (std::uint64_t{bytes[count / 2]} << (8 * (count / 2))) |
+               (std::uint64_t{bytes[count - 1]} << (8 * (count - 1)));
+    }
+    // AsciiLower on each byte of the word at once.
+    static std::uint64_t LowerCaseWord(std::uint64_t word)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+        // Each byte's low seven bits, moved up so that the high bit tells
+        // whether they reach 'A', and whether they pass 'Z'; bytes with the
+        // high bit set are no ASCII letters.
+        const std::uint64_t low = word & ~kHighBits;
+        const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
+        const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+        const std::uint64_t upper = fromA & ~pastZ & ~word & kHighBits;
+        return word | (upper >> 2);
+    }
+
     void Clear();
     // Copies count characters, lower-cased, into a cleared name.
     void StoreLowerCase(const char* text, int count);

@@ -14,7 +14,19 @@ namespace {
 
 constexpr std::uint16_t kTypeDlg = 2029;
 
-// Touches every node each link names.
+// Every character of the node's text forms, as the panel would show them.
+std::uint32_t TouchText(const CQVSDialogNode& node)
+{
+    std::uint32_t sum = 0;
+    for (std::uint32_t form = 0; form < node.text.formCount; ++form) {
+        for (std::uint32_t at = 0; at < node.text.forms[form].length; ++at) {
+            sum += static_cast<unsigned char>(node.text.forms[form].chars[at]);
+        }
+    }
+    return sum;
+}
+
+// Touches every node each link names, and every text.
 std::uint32_t FollowLinks(const CQVSDialog& dialog, bool withReplies)
 {
     std::uint32_t sum = 0;
@@ -25,9 +37,10 @@ std::uint32_t FollowLinks(const CQVSDialog& dialog, bool withReplies)
         for (const CQVSDialogLink& link : entry.links) {
             sum += withReplies ? dialog.replies.at(link.index).delay : link.index;
         }
-        sum += static_cast<std::uint32_t>(entry.animations.size());
+        sum += static_cast<std::uint32_t>(entry.animations.size()) + TouchText(entry);
     }
     for (const CQVSDialogNode& reply : dialog.replies) {
+        sum += TouchText(reply);
         for (const CQVSDialogLink& link : reply.links) {
             sum += dialog.entries.at(link.index).delay;
         }

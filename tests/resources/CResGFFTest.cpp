@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "datatools/GffBuilder.h"
 #include "exobase/CExoDiskFile.h"
 #include "resources/CResARE.h"
+#include "resources/CResGFFFieldView.h"
 #include "resources/CResHelper.h"
 #include "resources/CResIFO.h"
 
@@ -1284,3 +1286,234 @@ TEST_F(CResGFFTest, AFailedSaveLeavesThePreviousFile)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Field views
+
+// Every label the view tests' files hold, and one none holds.
+constexpr const char* kViewedLabels[] = {
+    "U8", "I8", "U16", "I16", "U32", "I32", "U64", "F", "Text", "Res", "Loc", "Bin", "Quat", "Vec", "Inner",
+    "Items", "Tag", "Depth", "Short", "Twice", "Value", "Renamed", "LongText", "ShortLoc", "Long", "Embedded",
+    "Dangling", "Bad", "Last", "Alpha", "Beta", "Gamma", "Nothing"};
+constinit const CResGFFLabelSet kViewedSet{kViewedLabels};
+
+// The slot of a label of the set.
+std::uint32_t ViewedSlot(const std::string& label)
+{
+    return static_cast<std::uint32_t>(std::find(std::begin(kViewedLabels), std::end(kViewedLabels), label) -
+                                      std::begin(kViewedLabels));
+}
+
+// Reads every label of the set through a view of the struct and through the
+// file by text, each with every typed read the view has: both must answer
+// alike, found or not. Recurses into the struct's structs and lists.
+void ExpectViewReadsAsTheFile(const CResGFF& gff, const CResGFFStruct& gffStruct, int depth = 0)
+{
+    CResGFFFieldView view;
+    ASSERT_TRUE(gff.ViewFields(gffStruct, kViewedSet, view));
+    for (std::uint32_t slot = 0; slot < kViewedSet.GetCount(); ++slot) {
+        const char* const label = kViewedSet.GetText(slot);
+        SCOPED_TRACE(label);
+        bool found = false;
+        bool viewed = false;
+        EXPECT_EQ(view.ReadUInt8(slot, viewed, 9), gff.ReadUInt8(gffStruct, label, found, 9));
+        EXPECT_EQ(viewed, found);
+        EXPECT_EQ(view.ReadUInt16(slot, viewed, 9), gff.ReadUInt16(gffStruct, label, found, 9));
+        EXPECT_EQ(viewed, found);
+        EXPECT_EQ(view.ReadUInt32(slot, viewed, 9), gff.ReadUInt32(gffStruct, label, found, 9));
+        EXPECT_EQ(viewed, found);
+        EXPECT_EQ(view.ReadInt32(slot, viewed, 9), gff.ReadInt32(gffStruct, label, found, 9));
+        EXPECT_EQ(viewed, found);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(view.ReadFloat(slot, viewed, 9.0f)),
+                  std::bit_cast<std::uint32_t>(gff.ReadFloat(gffStruct, label, found, 9.0f)));
+        EXPECT_EQ(viewed, found);
+        const Vector vector = view.ReadVector(slot, viewed, Vector{9.0f, 9.0f, 9.0f});
+        const Vector expectedVector = gff.ReadVector(gffStruct, label, found, Vector{9.0f, 9.0f, 9.0f});
+        EXPECT_EQ(viewed, found);
+        EXPECT_TRUE(vector.x == expectedVector.x && vector.y == expectedVector.y && vector.z == expectedVector.z);
+
+        CExoText text("before");
+        const CExoText expectedText = gff.ReadText(gffStruct, label, found, CExoText());
+        EXPECT_EQ(view.ReadText(slot, text), found);
+        EXPECT_EQ(Text(text), Text(expectedText));
+
+        // A stored name as the file reads it, and folded as assigning it does.
+        const CResName expectedName = gff.ReadResName(gffStruct, label, found, CResName());
+        CResName name("before");
+        EXPECT_EQ(view.ReadResName(slot, name, false), found);
+        EXPECT_EQ(std::memcmp(name.GetBytes(), expectedName.GetBytes(), CResName::kLength), 0);
+        CResName folded;
+        folded = expectedName;
+        EXPECT_EQ(view.ReadResName(slot, name, true), found);
+        EXPECT_EQ(std::memcmp(name.GetBytes(), folded.GetBytes(), CResName::kLength), 0);
+
+        const CExoLocText expectedLoc = gff.ReadLocText(gffStruct, label, found, CExoLocText());
+        CExoLocText loc;
+        std::uint32_t stringRef = 0;
+        viewed = view.ReadLocTextForms(slot, stringRef, [&](std::int32_t id, const char* chars, std::uint32_t length) {
+            loc.SetString(id / 2, CExoText(chars, static_cast<int>(length)), id % 2);
+        });
+        EXPECT_EQ(viewed, found);
+        if (found) {
+            loc.SetStringRef(stringRef);
+            EXPECT_TRUE(loc == expectedLoc);
+        }
+
+        CResGFFList list;
+        CResGFFListView listView;
+        found = gff.ReadList(list, gffStruct, label);
+        EXPECT_EQ(view.ReadList(slot, listView), found);
+        EXPECT_EQ(listView.GetCount(), found ? gff.GetListSize(list) : 0u);
+        for (std::uint32_t index = 0; index <= listView.GetCount(); ++index) {
+            CResGFFStruct item;
+            CResGFFStruct viewedItem;
+            const bool hasItem = gff.GetListItem(item, list, index);
+            ASSERT_EQ(listView.GetItem(index, viewedItem), hasItem) << index;
+            if (hasItem && depth < 2) {
+                EXPECT_EQ(viewedItem.index, item.index);
+                ExpectViewReadsAsTheFile(gff, item, depth + 1);
+            }
+        }
+        CResGFFStruct inner;
+        if (gff.ReadStruct(inner, gffStruct, label) && depth < 2) {
+            ExpectViewReadsAsTheFile(gff, inner, depth + 1);
+        }
+    }
+}
+
+// Finds the first index of the label in the file's label section.
+std::uint32_t FindLabelIndex(const std::string& bytes, const std::string& label)
+{
+    const std::uint32_t labels = DataTools::PeekU32(bytes, Layout::kLabelOffsetOffset);
+    const std::uint32_t count = DataTools::PeekU32(bytes, Layout::kLabelCountOffset);
+    std::string key = label;
+    key.resize(Layout::kLabelSize, '\0');
+    for (std::uint32_t index = 0; index < count; ++index) {
+        if (bytes.compare(labels + index * Layout::kLabelSize, Layout::kLabelSize, key) == 0) {
+            return index;
+        }
+    }
+    return 0xFFFFFFFF;
+}
+
+// The field entry offset of the first field of the label.
+std::uint32_t FindFieldEntry(const std::string& bytes, const std::string& label)
+{
+    const std::uint32_t fields = DataTools::PeekU32(bytes, Layout::kFieldOffsetOffset);
+    const std::uint32_t count = DataTools::PeekU32(bytes, Layout::kFieldCountOffset);
+    const std::uint32_t labelIndex = FindLabelIndex(bytes, label);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::uint32_t at = fields + index * static_cast<std::uint32_t>(Layout::kFieldEntrySize);
+        if (DataTools::PeekU32(bytes, at + 4) == labelIndex) {
+            return at;
+        }
+    }
+    return 0;
+}
+
+// A view answers each label as the file's own reads do: every type read as
+// every other, a label twice (the first field counts), one stored at two
+// label indices, texts, names and localised texts whose data leaves the
+// section or does not fill it, a list element naming no struct, and a
+// struct whose walk ends at a label index past the labels.
+TEST_F(CResGFFTest, AFieldViewReadsEveryLabelAsTheFileDoes)
+{
+    const std::unique_ptr<CResGFF> every = Open("viewevery", EveryTypeFile());
+    ASSERT_TRUE(every->IsLoaded());
+    {
+        SCOPED_TRACE("every type");
+        CResGFFStruct root;
+        every->GetRootStruct(root);
+        ExpectViewReadsAsTheFile(*every, root);
+    }
+
+    GffStruct root;
+    root.fields = {
+        GffField::Int32("Twice", 1),
+        GffField::UInt16("Twice", 2),
+        GffField::Int32("Renamed", 3),
+        GffField::Float("Value", 4.0f),
+        GffField::UInt16("Short", 7),
+        GffField::ResName("Long", "Stunt_Model_Of_Twenty"),
+        GffField::Text("Embedded", std::string("ab\0cd", 5)),
+        GffField::RawData("LongText", CResGFF::kTypeText, std::string("\x64\0\0\0abc", 7)),
+        GffField::RawData("ShortLoc", CResGFF::kTypeLocText,
+                          std::string("\x14\0\0\0\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0\x00\0\0\0", 20)),
+        GffField::LocText("Loc", 42, {{0, "Sword"}, {3, "Epee"}, {3, "Rapier"}}),
+        GffField::List("Dangling", {GffStruct{.id = 1, .fields = {GffField::Int32("Depth", 2)}},
+                                    GffStruct{.id = 2, .fields = {GffField::Int32("Depth", 3)}}}),
+        GffField::Struct("Inner", GffStruct{.id = 3, .fields = {GffField::Int32("Value", 5), GffField::Int32("Bad", 6),
+                                                                 GffField::Int32("Last", 7)}}),
+        GffField::RawData("Vec", CResGFF::kTypeVector, std::string("\0\0\x80\x3F", 4)),
+    };
+    std::string bytes = DataTools::BuildGff("UTC ", root);
+    // "Renamed" becomes a second copy of "Value"; the list's second element
+    // names struct 60; "Bad" names a label past the labels, so that the
+    // inner struct's walk ends there.
+    const std::uint32_t labels = DataTools::PeekU32(bytes, Layout::kLabelOffsetOffset);
+    const std::uint32_t bad = FindFieldEntry(bytes, "Bad");
+    bytes.replace(labels + FindLabelIndex(bytes, "Renamed") * Layout::kLabelSize, Layout::kLabelSize,
+                  std::string("Value\0\0\0\0\0\0\0\0\0\0\0", Layout::kLabelSize));
+    const std::uint32_t dangling = DataTools::PeekU32(bytes, FindFieldEntry(bytes, "Dangling") + 8);
+    DataTools::PokeU32(bytes, DataTools::PeekU32(bytes, Layout::kListIndicesOffsetOffset) + dangling + 8, 60);
+    DataTools::PokeU32(bytes, bad + 4, 900);
+    const std::unique_ptr<CResGFF> hazards = Open("viewhazards", bytes);
+    ASSERT_TRUE(hazards->IsLoaded());
+    CResGFFStruct top;
+    hazards->GetRootStruct(top);
+    {
+        SCOPED_TRACE("hazards");
+        ExpectViewReadsAsTheFile(*hazards, top);
+    }
+    // The cases above are really there: the first "Twice", the copied
+    // label's first field, the dangling element and the walk's end.
+    CResGFFFieldView view;
+    ASSERT_TRUE(hazards->ViewFields(top, kViewedSet, view));
+    bool found = false;
+    EXPECT_EQ(view.ReadInt32(ViewedSlot("Twice"), found, 0), 1);
+    EXPECT_EQ(view.ReadInt32(ViewedSlot("Value"), found, 0), 3);
+    CResGFFListView list;
+    ASSERT_TRUE(view.ReadList(ViewedSlot("Dangling"), list));
+    CResGFFStruct item;
+    EXPECT_EQ(list.GetCount(), 2u);
+    EXPECT_FALSE(list.GetItem(1, item));
+    CResGFFStruct inner;
+    ASSERT_TRUE(hazards->ReadStruct(inner, top, "Inner"));
+    ASSERT_TRUE(hazards->ViewFields(inner, kViewedSet, view));
+    EXPECT_TRUE(view.Has(ViewedSlot("Value")));
+    EXPECT_FALSE(view.Has(ViewedSlot("Last")));
+    EXPECT_FALSE(hazards->ViewFields(CResGFFStruct{99}, kViewedSet, view));
+    EXPECT_FALSE(view.Has(ViewedSlot("Value")));
+}
+
+// One set serves files whose labels lie at other indices, alternately, and
+// a file that gains a label after it was viewed.
+TEST_F(CResGFFTest, ALabelSetFollowsEachFileItIsUsedWith)
+{
+    static constexpr const char* kLabels[] = {"Alpha", "Beta", "Gamma"};
+    static constinit const CResGFFLabelSet kSet{kLabels};
+    GffStruct first;
+    first.fields = {GffField::Int32("Alpha", 1), GffField::Int32("Beta", 2)};
+    GffStruct second;
+    second.fields = {GffField::Int32("Gamma", 30), GffField::Int32("Beta", 20), GffField::Int32("Alpha", 10)};
+    const std::unique_ptr<CResGFF> one = Open("setone", DataTools::BuildGff("UTC ", first));
+    const std::unique_ptr<CResGFF> two = Open("settwo", DataTools::BuildGff("UTC ", second));
+    CResGFFStruct root;
+    CResGFFFieldView view;
+    bool found = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(one->ViewFields(root, kSet, view));
+        EXPECT_EQ(view.ReadInt32(0, found, 0), 1);
+        EXPECT_EQ(view.ReadInt32(1, found, 0), 2);
+        EXPECT_FALSE(view.Has(2));
+        ASSERT_TRUE(two->ViewFields(root, kSet, view));
+        EXPECT_EQ(view.ReadInt32(0, found, 0), 10);
+        EXPECT_EQ(view.ReadInt32(1, found, 0), 20);
+        EXPECT_EQ(view.ReadInt32(2, found, 0), 30);
+    }
+    // Written to, the first file holds a third label.
+    ASSERT_TRUE(one->WriteInt32(root, 3, "Gamma"));
+    ASSERT_TRUE(one->ViewFields(root, kSet, view));
+    EXPECT_EQ(view.ReadInt32(2, found, 0), 3);
+    EXPECT_EQ(view.ReadInt32(0, found, 0), 1);
+}

@@ -3,11 +3,16 @@
 // and the conversation's return to empty.
 #include "server/app/CQVSDialog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <span>
 
 #include "resources/CResGFF.h"
-#include "resources/CResGFFLabel.h"
+#include "resources/CResGFFFieldView.h"
+#include "resources/CResGFFLabelSet.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerClientLink.h"
@@ -17,122 +22,112 @@
 
 namespace {
 
-// The labels the reads keep: each is looked up once per file.
-constinit const CResGFFLabel kLabelActive{"Active"};
-constinit const CResGFFLabel kLabelAmbientTrack{"AmbientTrack"};
-constinit const CResGFFLabel kLabelAnimList{"AnimList"};
-constinit const CResGFFLabel kLabelAnimatedCut{"AnimatedCut"};
-constinit const CResGFFLabel kLabelAnimation{"Animation"};
-constinit const CResGFFLabel kLabelCamFieldOfView{"CamFieldOfView"};
-constinit const CResGFFLabel kLabelCamHeightOffset{"CamHeightOffset"};
-constinit const CResGFFLabel kLabelCamVidEffect{"CamVidEffect"};
-constinit const CResGFFLabel kLabelCameraAngle{"CameraAngle"};
-constinit const CResGFFLabel kLabelCameraAnimation{"CameraAnimation"};
-constinit const CResGFFLabel kLabelCameraID{"CameraID"};
-constinit const CResGFFLabel kLabelCameraModel{"CameraModel"};
-constinit const CResGFFLabel kLabelComputerType{"ComputerType"};
-constinit const CResGFFLabel kLabelConversationType{"ConversationType"};
-constinit const CResGFFLabel kLabelDelay{"Delay"};
-constinit const CResGFFLabel kLabelDelayEntry{"DelayEntry"};
-constinit const CResGFFLabel kLabelDelayReply{"DelayReply"};
-constinit const CResGFFLabel kLabelDisplayInactive{"DisplayInactive"};
-constinit const CResGFFLabel kLabelEndConverAbort{"EndConverAbort"};
-constinit const CResGFFLabel kLabelEndConversation{"EndConversation"};
-constinit const CResGFFLabel kLabelEntriesList{"EntriesList"};
-constinit const CResGFFLabel kLabelEntryList{"EntryList"};
-constinit const CResGFFLabel kLabelFadeColor{"FadeColor"};
-constinit const CResGFFLabel kLabelFadeDelay{"FadeDelay"};
-constinit const CResGFFLabel kLabelFadeLength{"FadeLength"};
-constinit const CResGFFLabel kLabelFadeType{"FadeType"};
-constinit const CResGFFLabel kLabelIndex{"Index"};
-constinit const CResGFFLabel kLabelListener{"Listener"};
-constinit const CResGFFLabel kLabelOldHitCheck{"OldHitCheck"};
-constinit const CResGFFLabel kLabelParticipant{"Participant"};
-constinit const CResGFFLabel kLabelPlotIndex{"PlotIndex"};
-constinit const CResGFFLabel kLabelPlotXPPercentage{"PlotXPPercentage"};
-constinit const CResGFFLabel kLabelQuest{"Quest"};
-constinit const CResGFFLabel kLabelQuestEntry{"QuestEntry"};
-constinit const CResGFFLabel kLabelRepliesList{"RepliesList"};
-constinit const CResGFFLabel kLabelReplyList{"ReplyList"};
-constinit const CResGFFLabel kLabelScript{"Script"};
-constinit const CResGFFLabel kLabelSkippable{"Skippable"};
-constinit const CResGFFLabel kLabelSound{"Sound"};
-constinit const CResGFFLabel kLabelSoundExists{"SoundExists"};
-constinit const CResGFFLabel kLabelSpeaker{"Speaker"};
-constinit const CResGFFLabel kLabelStartingList{"StartingList"};
-constinit const CResGFFLabel kLabelStuntList{"StuntList"};
-constinit const CResGFFLabel kLabelStuntModel{"StuntModel"};
-constinit const CResGFFLabel kLabelTarHeightOffset{"TarHeightOffset"};
-constinit const CResGFFLabel kLabelText{"Text"};
-constinit const CResGFFLabel kLabelUnequipHItem{"UnequipHItem"};
-constinit const CResGFFLabel kLabelUnequipItems{"UnequipItems"};
-constinit const CResGFFLabel kLabelVOResRef{"VO_ResRef"};
-constinit const CResGFFLabel kLabelWaitFlags{"WaitFlags"};
+// The labels of each kind of struct, read by one walk of the struct; the
+// slots name their positions.
+enum RootField : std::uint32_t {
+    kRootDelayEntry, kRootDelayReply, kRootEndConversation, kRootEndConverAbort, kRootSkippable, kRootUnequipItems,
+    kRootUnequipHItem, kRootCameraModel, kRootAmbientTrack, kRootConversationType, kRootComputerType,
+    kRootAnimatedCut, kRootOldHitCheck, kRootEntryList, kRootReplyList, kRootStartingList, kRootStuntList,
+    kRootFieldCount
+};
+constexpr const char* kRootLabels[] = {
+    "DelayEntry", "DelayReply", "EndConversation", "EndConverAbort", "Skippable", "UnequipItems", "UnequipHItem",
+    "CameraModel", "AmbientTrack", "ConversationType", "ComputerType", "AnimatedCut", "OldHitCheck", "EntryList",
+    "ReplyList", "StartingList", "StuntList"};
+static_assert(std::size(kRootLabels) == kRootFieldCount);
+
+enum NodeField : std::uint32_t {
+    kNodeSpeaker, kNodeText, kNodeScript, kNodeWaitFlags, kNodeDelay, kNodeSound, kNodeQuest, kNodeQuestEntry,
+    kNodePlotIndex, kNodePlotXPPercentage, kNodeSoundExists, kNodeAnimList, kNodeFadeType, kNodeFadeColor,
+    kNodeFadeLength, kNodeFadeDelay, kNodeVOResRef, kNodeListener, kNodeCameraAngle, kNodeCameraID,
+    kNodeCamHeightOffset, kNodeTarHeightOffset, kNodeCameraAnimation, kNodeCamVidEffect, kNodeCamFieldOfView,
+    kNodeRepliesList, kNodeEntriesList, kNodeFieldCount
+};
+constexpr const char* kNodeLabels[] = {
+    "Speaker", "Text", "Script", "WaitFlags", "Delay", "Sound", "Quest", "QuestEntry", "PlotIndex",
+    "PlotXPPercentage", "SoundExists", "AnimList", "FadeType", "FadeColor", "FadeLength", "FadeDelay", "VO_ResRef",
+    "Listener", "CameraAngle", "CameraID", "CamHeightOffset", "TarHeightOffset", "CameraAnimation", "CamVidEffect",
+    "CamFieldOfView", "RepliesList", "EntriesList"};
+static_assert(std::size(kNodeLabels) == kNodeFieldCount);
+
+enum LinkField : std::uint32_t { kLinkActive, kLinkIndex, kLinkDisplayInactive, kLinkFieldCount };
+constexpr const char* kLinkLabels[] = {"Active", "Index", "DisplayInactive"};
+static_assert(std::size(kLinkLabels) == kLinkFieldCount);
+
+// The elements of an animation list and of the stunt list.
+enum ParticipantField : std::uint32_t { kAnimationParticipant, kAnimationAnimation, kAnimationFieldCount };
+constexpr const char* kAnimationLabels[] = {"Participant", "Animation"};
+static_assert(std::size(kAnimationLabels) == kAnimationFieldCount);
+enum StuntField : std::uint32_t { kStuntParticipant, kStuntModel, kStuntFieldCount };
+constexpr const char* kStuntLabels[] = {"Participant", "StuntModel"};
+static_assert(std::size(kStuntLabels) == kStuntFieldCount);
+
+constinit const CResGFFLabelSet kRootSet{kRootLabels};
+constinit const CResGFFLabelSet kNodeSet{kNodeLabels};
+constinit const CResGFFLabelSet kLinkSet{kLinkLabels};
+constinit const CResGFFLabelSet kAnimationSet{kAnimationLabels};
+constinit const CResGFFLabelSet kStuntSet{kStuntLabels};
 
 constexpr std::uint32_t kComputerConversation = 1;
 constexpr std::int32_t kNoBarkConversation = 2;
 // The only camera angle that keeps the node's "CameraID".
 constexpr std::uint32_t kPlacedCameraAngle = 6;
+// The names of scripts and sounds are read as assigning them folds them;
+// a stunt's model is kept as stored.
+constexpr bool kFoldedName = true;
 
 // A float of the file, 0 when it is no finite number.
-float ReadFiniteFloat(const CResGFF& file, const CResGFFStruct& node, CResGFFLabelRef label, float fallback)
+float ReadFiniteFloat(const CResGFFFieldView& fields, std::uint32_t slot)
 {
     bool found = false;
-    const float value = file.ReadFloat(node, label, found, fallback);
+    const float value = fields.ReadFloat(slot, found, 0.0f);
     return std::isfinite(value) ? value : 0.0f;
 }
 
-// Calls read with each element of the struct's list of the label that can
-// be read, and its index.
+// Calls read with the index and the view of each element of the list that
+// can be read.
 template <typename Read>
-void ForEachElement(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label, Read read)
+void ForEachElement(const CResGFF& file, const CResGFFListView& list, const CResGFFLabelSet& labels, Read read)
 {
-    CResGFFList list;
-    if (!file.ReadList(list, parent, label)) {
-        return;
-    }
-    const std::uint32_t count = file.GetListSize(list);
-    for (std::uint32_t index = 0; index < count; ++index) {
+    CResGFFFieldView fields;
+    for (std::uint32_t index = 0; index < list.GetCount(); ++index) {
         CResGFFStruct element;
-        if (file.GetListItem(element, list, index)) {
-            read(index, element);
+        if (list.GetItem(index, element) && file.ViewFields(element, labels, fields)) {
+            read(index, fields);
         }
     }
 }
 
-// Sizes the values to the struct's list of the label (none without one)
-// and reads each element that can be read into its place; the list is
-// bounded by the file, whose reader checked every list against its data.
-template <typename Value, typename Read>
-void ReadElements(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label,
-                  std::vector<Value>& values, Read read)
+// Sizes the values to the struct's list of the slot (none without one) and
+// reads each element that can be read into its place; the list is bounded
+// by the file, whose reader checked every list against its data.
+template <typename Values, typename Read>
+void ReadElements(const CResGFF& file, const CResGFFFieldView& parent, std::uint32_t slot,
+                  const CResGFFLabelSet& labels, Values& values, Read read)
 {
-    CResGFFList list;
-    const std::uint32_t count = file.ReadList(list, parent, label) ? file.GetListSize(list) : 0;
+    CResGFFListView list;
+    parent.ReadList(slot, list);
     values.clear();
-    values.resize(count);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        CResGFFStruct element;
-        if (file.GetListItem(element, list, index)) {
-            read(values[index], element);
-        }
-    }
+    values.resize(list.GetCount());
+    ForEachElement(file, list, labels,
+                   [&](std::uint32_t index, const CResGFFFieldView& fields) { read(values[index], fields); });
 }
-
-void ReadLinks(const CResGFF& file, const CResGFFStruct& node, CResGFFLabelRef label, bool displayFlag,
-               std::vector<CQVSDialogLink>& links)
+template <typename Links>
+void ReadLinks(const CResGFF& file, const CResGFFFieldView& parent, std::uint32_t slot, bool displayFlag,
+               Links& links)
 {
     bool found = false;
-    ReadElements(file, node, label, links, [&](CQVSDialogLink& link, const CResGFFStruct& element) {
-        link.condition = file.ReadResName(element, kLabelActive, found, CResName());
-        link.index = file.ReadUInt32(element, kLabelIndex, found, 0);
+    ReadElements(file, parent, slot, kLinkSet, links, [&](CQVSDialogLink& link, const CResGFFFieldView& fields) {
+        fields.ReadResName(kLinkActive, link.condition, kFoldedName);
+        link.index = fields.ReadUInt32(kLinkIndex, found, 0);
         if (displayFlag) {
-            link.displayInactive = file.ReadUInt8(element, kLabelDisplayInactive, found, 0) != 0 ? 1 : 0;
+            link.displayInactive = fields.ReadUInt8(kLinkDisplayInactive, found, 0) != 0 ? 1 : 0;
         }
     });
 }
 
-bool LinksWithin(const std::vector<CQVSDialogLink>& links, std::size_t count)
+template <typename Links>
+bool LinksWithin(const Links& links, std::size_t count)
 {
     for (const CQVSDialogLink& link : links) {
         if (link.index >= count) {
@@ -143,46 +138,118 @@ bool LinksWithin(const std::vector<CQVSDialogLink>& links, std::size_t count)
 }
 
 // Reads the nodes of the list with their links.
-void ReadNodes(const CResGFF& file, const CResGFFStruct& root, CResGFFLabelRef label, CResGFFLabelRef linksLabel,
-               bool entryNodes, std::uint32_t defaultDelay, std::vector<CQVSDialogNode>& nodes)
+void ReadNodes(const CResGFF& file, const CResGFFFieldView& root, std::uint32_t slot, std::uint32_t linksSlot,
+               bool entryNodes, std::uint32_t defaultDelay, std::pmr::monotonic_buffer_resource& arena,
+               std::vector<CQVSDialogNode>& nodes)
 {
-    ReadElements(file, root, label, nodes, [&](CQVSDialogNode& node, const CResGFFStruct& element) {
-        node.Load(file, element, defaultDelay);
-        node.LoadCamera(file, element);
-        ReadLinks(file, element, linksLabel, entryNodes, node.links);
+    ReadElements(file, root, slot, kNodeSet, nodes, [&](CQVSDialogNode& node, const CResGFFFieldView& fields) {
+        node.Load(file, fields, arena, defaultDelay);
+        node.LoadCamera(fields);
+        node.links = CQVSDialogList<CQVSDialogLink>(CQVSDialogAllocator<CQVSDialogLink>(&arena));
+        ReadLinks(file, fields, linksSlot, entryNodes, node.links);
     });
+}
+
+// The node's text with its forms and their characters in one block of the
+// arena; the text without forms when the field is missing or its forms do
+// not fill it.
+CQVSDialogText ReadNodeText(const CResGFFFieldView& fields, std::pmr::monotonic_buffer_resource& arena)
+{
+    // A text of the file usually has one form: up to this many are taken in
+    // one walk of the field, more in a second.
+    constexpr std::uint32_t kFormsAtOnce = 4;
+    // Left unset until a form fills it: no time spent clearing what the
+    // walk overwrites.
+    struct StoredForm {
+        std::int32_t id;
+        const char* chars;
+        std::uint32_t length;
+    };
+    StoredForm stored[kFormsAtOnce];
+    CQVSDialogText text;
+    std::uint32_t formCount = 0;
+    std::size_t charCount = 0;
+    if (!fields.ReadLocTextForms(kNodeText, text.stringRef, [&](std::int32_t id, const char* chars,
+                                                                 std::uint32_t length) {
+            if (formCount < kFormsAtOnce) {
+                stored[formCount] = {id, chars, length};
+            }
+            ++formCount;
+            charCount += length;
+        })) {
+        return CQVSDialogText{};
+    }
+    if (formCount == 0) {
+        return text;
+    }
+    const std::size_t formBytes = formCount * sizeof(CQVSDialogText::Form);
+    auto* const block = static_cast<std::uint8_t*>(arena.allocate(formBytes + charCount, alignof(CQVSDialogText::Form)));
+    auto* const forms = reinterpret_cast<CQVSDialogText::Form*>(block);
+    char* chars = reinterpret_cast<char*>(block + formBytes);
+    std::uint32_t index = 0;
+    const auto keep = [&](std::int32_t id, const char* from, std::uint32_t length) {
+        std::memcpy(chars, from, length);
+        forms[index++] = {id, chars, length};
+        chars += length;
+    };
+    if (formCount <= kFormsAtOnce) {
+        for (const StoredForm& form : std::span(stored, formCount)) {
+            keep(form.id, form.chars, form.length);
+        }
+    } else {
+        fields.ReadLocTextForms(kNodeText, text.stringRef, keep);
+    }
+    text.forms = forms;
+    text.formCount = formCount;
+    return text;
 }
 
 } // namespace
 
-void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::uint32_t defaultDelay)
+CExoLocText CQVSDialogText::ToLocText() const
+{
+    CExoLocText value;
+    value.SetStringRef(stringRef);
+    for (std::uint32_t index = 0; index < formCount; ++index) {
+        const Form& form = forms[index];
+        value.SetString(form.id / 2, CExoText(form.chars, static_cast<int>(form.length)), form.id % 2);
+    }
+    return value;
+}
+
+void CQVSDialogNode::Load(const CResGFF& file, const CResGFFFieldView& fields, std::pmr::monotonic_buffer_resource& arena,
+                          std::uint32_t defaultDelay)
 {
     bool found = false;
-    speaker = file.ReadText(node, kLabelSpeaker, found, CExoText());
-    text = file.ReadLocText(node, kLabelText, found, CExoLocText());
-    script = file.ReadResName(node, kLabelScript, found, CResName());
-    waitFlags = file.ReadUInt32(node, kLabelWaitFlags, found, 0);
-    delay = file.ReadUInt32(node, kLabelDelay, found, 0);
+    fields.ReadText(kNodeSpeaker, speaker);
+    text = ReadNodeText(fields, arena);
+    fields.ReadResName(kNodeScript, script, kFoldedName);
+    waitFlags = fields.ReadUInt32(kNodeWaitFlags, found, 0);
+    delay = fields.ReadUInt32(kNodeDelay, found, 0);
     delayMode = -1;
-    sound = file.ReadResName(node, kLabelSound, found, CResName());
-    quest = file.ReadText(node, kLabelQuest, found, CExoText());
-    questEntry = file.ReadUInt32(node, kLabelQuestEntry, found, 0);
-    plotIndex = file.ReadInt32(node, kLabelPlotIndex, found, 0);
-    plotXPPercentage = ReadFiniteFloat(file, node, kLabelPlotXPPercentage, 0.0f);
-    soundExists = file.ReadUInt8(node, kLabelSoundExists, found, 0x80);
-    animations.clear();
-    ForEachElement(file, node, kLabelAnimList, [&](std::uint32_t, const CResGFFStruct& element) {
-        animations.push_back({file.ReadText(element, kLabelParticipant, found, CExoText()),
-                              file.ReadUInt16(element, kLabelAnimation, found, 0)});
+    fields.ReadResName(kNodeSound, sound, kFoldedName);
+    fields.ReadText(kNodeQuest, quest);
+    questEntry = fields.ReadUInt32(kNodeQuestEntry, found, 0);
+    plotIndex = fields.ReadInt32(kNodePlotIndex, found, 0);
+    plotXPPercentage = ReadFiniteFloat(fields, kNodePlotXPPercentage);
+    soundExists = fields.ReadUInt8(kNodeSoundExists, found, 0x80);
+    CResGFFListView animationList;
+    fields.ReadList(kNodeAnimList, animationList);
+    animations = CQVSDialogList<CQVSDialogAnimation>(CQVSDialogAllocator<CQVSDialogAnimation>(&arena));
+    animations.reserve(animationList.GetCount());
+    ForEachElement(file, animationList, kAnimationSet, [&](std::uint32_t, const CResGFFFieldView& element) {
+        CQVSDialogAnimation& animation = animations.emplace_back();
+        element.ReadText(kAnimationParticipant, animation.participant);
+        animation.animation = element.ReadUInt16(kAnimationAnimation, found, 0);
     });
     bool hasFade = false;
-    fadeType = file.ReadUInt8(node, kLabelFadeType, hasFade, 0);
-    fadeColour = file.ReadVector(node, kLabelFadeColor, found, Vector{0.0f, 0.0f, 0.0f});
+    fadeType = fields.ReadUInt8(kNodeFadeType, hasFade, 0);
+    fadeColour = fields.ReadVector(kNodeFadeColor, found, Vector{0.0f, 0.0f, 0.0f});
     if (!fadeColour.IsFinite()) {
         fadeColour = Vector{0.0f, 0.0f, 0.0f};
     }
-    fadeLength = ReadFiniteFloat(file, node, kLabelFadeLength, 0.0f);
-    fadeDelay = ReadFiniteFloat(file, node, kLabelFadeDelay, 0.0f);
+    fadeLength = ReadFiniteFloat(fields, kNodeFadeLength);
+    fadeDelay = ReadFiniteFloat(fields, kNodeFadeDelay);
 
     // A sound of its own is no voice-over; without one the voice-over is
     // the sound, and with neither the node has no sound at all.
@@ -190,7 +257,7 @@ void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::u
     if (sound.IsSet()) {
         nonVoice = 1;
     } else {
-        sound = file.ReadResName(node, kLabelVOResRef, found, CResName());
+        fields.ReadResName(kNodeVOResRef, sound, kFoldedName);
         if (!sound.IsSet()) {
             nonVoice = 1;
             soundExists = 0;
@@ -222,17 +289,17 @@ void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::u
     }
 }
 
-void CQVSDialogNode::LoadCamera(const CResGFF& file, const CResGFFStruct& node)
+void CQVSDialogNode::LoadCamera(const CResGFFFieldView& fields)
 {
     bool found = false;
-    listener = file.ReadText(node, kLabelListener, found, CExoText());
-    cameraAngle = file.ReadUInt32(node, kLabelCameraAngle, found, 0);
-    cameraId = file.ReadInt32(node, kLabelCameraID, found, 0);
-    cameraHeightOffset = ReadFiniteFloat(file, node, kLabelCamHeightOffset, 0.0f);
-    targetHeightOffset = ReadFiniteFloat(file, node, kLabelTarHeightOffset, 0.0f);
-    cameraAnimation = file.ReadUInt16(node, kLabelCameraAnimation, found, 0);
-    cameraVideoEffect = file.ReadInt32(node, kLabelCamVidEffect, found, -1);
-    fieldOfView = file.ReadFloat(node, kLabelCamFieldOfView, found, -1.0f);
+    fields.ReadText(kNodeListener, listener);
+    cameraAngle = fields.ReadUInt32(kNodeCameraAngle, found, 0);
+    cameraId = fields.ReadInt32(kNodeCameraID, found, 0);
+    cameraHeightOffset = ReadFiniteFloat(fields, kNodeCamHeightOffset);
+    targetHeightOffset = ReadFiniteFloat(fields, kNodeTarHeightOffset);
+    cameraAnimation = fields.ReadUInt16(kNodeCameraAnimation, found, 0);
+    cameraVideoEffect = fields.ReadInt32(kNodeCamVidEffect, found, -1);
+    fieldOfView = fields.ReadFloat(kNodeCamFieldOfView, found, -1.0f);
     if (!found || !(fieldOfView > 0.0f) || !std::isfinite(fieldOfView)) {
         fieldOfView = -1.0f;
     }
@@ -280,24 +347,27 @@ bool CQVSDialog::Load(const CResGFF& file, std::int32_t withReplies)
     firstEntry = 1;
     firstReply = 1;
     Clear();
-    CResGFFStruct root;
-    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+    CResGFFStruct rootStruct;
+    if (!file.IsLoaded() || !file.GetRootStruct(rootStruct)) {
         return false;
     }
+    // A file without a root struct reads as a conversation of defaults.
+    CResGFFFieldView root;
+    file.ViewFields(rootStruct, kRootSet, root);
     bool found = false;
-    const std::uint32_t delayEntry = file.ReadUInt32(root, kLabelDelayEntry, found, 0);
-    const std::uint32_t delayReply = file.ReadUInt32(root, kLabelDelayReply, found, 0);
-    endScript = file.ReadResName(root, kLabelEndConversation, found, CResName());
-    abortScript = file.ReadResName(root, kLabelEndConverAbort, found, CResName());
-    skippable = file.ReadUInt8(root, kLabelSkippable, found, 1);
-    unequipItems = file.ReadUInt8(root, kLabelUnequipItems, found, 0);
-    unequipHeldItem = file.ReadUInt8(root, kLabelUnequipHItem, found, 0);
-    cameraModel = file.ReadResName(root, kLabelCameraModel, found, CResName());
-    ambientTrack = file.ReadResName(root, kLabelAmbientTrack, found, CResName());
-    const std::int32_t type = file.ReadInt32(root, kLabelConversationType, found, 0);
-    const std::uint8_t computerType = file.ReadUInt8(root, kLabelComputerType, found, 0);
-    const std::uint8_t animatedCut = file.ReadUInt8(root, kLabelAnimatedCut, found, 0);
-    const std::uint8_t oldHitCheck = file.ReadUInt8(root, kLabelOldHitCheck, found, 0);
+    const std::uint32_t delayEntry = root.ReadUInt32(kRootDelayEntry, found, 0);
+    const std::uint32_t delayReply = root.ReadUInt32(kRootDelayReply, found, 0);
+    root.ReadResName(kRootEndConversation, endScript, kFoldedName);
+    root.ReadResName(kRootEndConverAbort, abortScript, kFoldedName);
+    skippable = root.ReadUInt8(kRootSkippable, found, 1);
+    unequipItems = root.ReadUInt8(kRootUnequipItems, found, 0);
+    unequipHeldItem = root.ReadUInt8(kRootUnequipHItem, found, 0);
+    root.ReadResName(kRootCameraModel, cameraModel, kFoldedName);
+    root.ReadResName(kRootAmbientTrack, ambientTrack, kFoldedName);
+    const std::int32_t type = root.ReadInt32(kRootConversationType, found, 0);
+    const std::uint8_t computerType = root.ReadUInt8(kRootComputerType, found, 0);
+    const std::uint8_t animatedCut = root.ReadUInt8(kRootAnimatedCut, found, 0);
+    const std::uint8_t oldHitCheck = root.ReadUInt8(kRootOldHitCheck, found, 0);
 
     CServerClientLink* const link = GetServerClientLink();
     if (link != nullptr) {
@@ -320,14 +390,17 @@ bool CQVSDialog::Load(const CResGFF& file, std::int32_t withReplies)
         link->AdjustConversationBusyCount(1);
     }
 
-    ReadNodes(file, root, kLabelEntryList, kLabelRepliesList, true, delayEntry, entries);
+    ReadNodes(file, root, kRootEntryList, kNodeRepliesList, true, delayEntry, arena, entries);
     if (withReplies != 0) {
-        ReadNodes(file, root, kLabelReplyList, kLabelEntriesList, false, delayReply, replies);
+        ReadNodes(file, root, kRootReplyList, kNodeEntriesList, false, delayReply, arena, replies);
     }
-    ReadLinks(file, root, kLabelStartingList, false, startingList);
-    ForEachElement(file, root, kLabelStuntList, [&](std::uint32_t, const CResGFFStruct& element) {
-        stunts.push_back({file.ReadText(element, kLabelParticipant, found, CExoText()),
-                          file.ReadResName(element, kLabelStuntModel, found, CResName())});
+    ReadLinks(file, root, kRootStartingList, false, startingList);
+    CResGFFListView stuntList;
+    root.ReadList(kRootStuntList, stuntList);
+    ForEachElement(file, stuntList, kStuntSet, [&](std::uint32_t, const CResGFFFieldView& element) {
+        CQVSDialogStunt& stunt = stunts.emplace_back();
+        element.ReadText(kStuntParticipant, stunt.participant);
+        element.ReadResName(kStuntModel, stunt.model, !kFoldedName);
     });
 
     // Every link must point into its list; one that does not fails the
@@ -379,6 +452,7 @@ void CQVSDialog::Clear()
     replies.clear();
     startingList.clear();
     stunts.clear();
+    arena.release();
     currentEntry = 0;
     currentReply = -1;
     currentPlayer = kInvalidObjectId;

@@ -14,7 +14,11 @@
 // run against a small stand-in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <type_traits>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -24,9 +28,51 @@
 #include "resources/CResName.h"
 
 class CResGFF;
+class CResGFFFieldView;
 class CQVSObject;
-struct CResGFFStruct;
 struct ConversationAnimationView;
+
+// The allocator of a node's lists: the conversation's arena for the nodes
+// it loads, the heap for a node made by hand or copied, so that a copy
+// outlives the conversation.
+template <typename T>
+struct CQVSDialogAllocator {
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    CQVSDialogAllocator() = default;
+    explicit CQVSDialogAllocator(std::pmr::monotonic_buffer_resource* from) : arena(from) {}
+    template <typename U>
+    CQVSDialogAllocator(const CQVSDialogAllocator<U>& other) : arena(other.arena)
+    {
+    }
+
+    CQVSDialogAllocator select_on_container_copy_construction() const { return {}; }
+    T* allocate(std::size_t count)
+    {
+        return arena != nullptr ? static_cast<T*>(arena->allocate(count * sizeof(T), alignof(T)))
+                                : std::allocator<T>().allocate(count);
+    }
+    // The arena gives its blocks back only all at once.
+    void deallocate(T* values, std::size_t count)
+    {
+        if (arena == nullptr) {
+            std::allocator<T>().deallocate(values, count);
+        }
+    }
+    template <typename U>
+    bool operator==(const CQVSDialogAllocator<U>& other) const
+    {
+        return arena == other.arena;
+    }
+
+    // Null: the heap.
+    std::pmr::monotonic_buffer_resource* arena = nullptr;
+};
+
+template <typename T>
+using CQVSDialogList = std::vector<T, CQVSDialogAllocator<T>>;
 
 // A link to a node: its condition script (empty: always true), the index
 // of the node in the list it points into and, for links of entries to
@@ -47,6 +93,26 @@ struct CQVSDialogStunt {
     CResName model;
 };
 
+// A node's text as its file gives it: the talk-table reference and the
+// local forms, whose characters the conversation keeps in one arena. It
+// points into its conversation, valid until the conversation is cleared or
+// loaded again.
+struct CQVSDialogText {
+    struct Form {
+        // 2 x language + gender, as stored.
+        std::int32_t id = 0;
+        const char* chars = nullptr;
+        std::uint32_t length = 0;
+    };
+
+    // The localised text of the forms, as reading the field gives it.
+    CExoLocText ToLocText() const;
+
+    std::uint32_t stringRef = CExoLocText::kNoStringRef;
+    const Form* forms = nullptr;
+    std::uint32_t formCount = 0;
+};
+
 // An entry or a reply.
 struct CQVSDialogNode {
     // Wait flags: the node has its own delay; the node waits for its sound.
@@ -55,8 +121,12 @@ struct CQVSDialogNode {
     // "Delay" asking for the conversation's default delay.
     static constexpr std::uint32_t kDefaultDelay = 0xFFFFFFFF;
 
+    // User-provided, so that a node a list makes is not zero-filled before
+    // its members are set.
+    CQVSDialogNode() {}
+
     CExoText speaker;
-    CExoLocText text;
+    CQVSDialogText text;
     CResName script;
     std::uint32_t waitFlags = 0;
     std::uint32_t delay = 0;
@@ -70,7 +140,7 @@ struct CQVSDialogNode {
     // -1: no plot experience.
     std::int32_t plotIndex = 0;
     float plotXPPercentage = 0.0f;
-    std::vector<CQVSDialogAnimation> animations;
+    CQVSDialogList<CQVSDialogAnimation> animations;
     std::uint8_t fadeType = 0;
     Vector fadeColour{0.0f, 0.0f, 0.0f};
     float fadeLength = 0.0f;
@@ -85,15 +155,17 @@ struct CQVSDialogNode {
     std::uint16_t cameraAnimation = 0x7FFF;
     float fieldOfView = -1.0f;
     std::int32_t cameraVideoEffect = -1;
-    std::vector<CQVSDialogLink> links;
+    CQVSDialogList<CQVSDialogLink> links;
     // Replies only: the reply's position among the links of the entry whose
     // list shows it; -1 until then.
     std::int32_t shownPosition = -1;
 
-    // The node's fields of the struct; the default delay stands in for a
-    // "Delay" of kDefaultDelay.
-    void Load(const CResGFF& file, const CResGFFStruct& node, std::uint32_t defaultDelay);
-    void LoadCamera(const CResGFF& file, const CResGFFStruct& node);
+    // The node's fields of the file's struct, viewed with the loader's
+    // node labels, its text and lists kept in the arena; the default delay
+    // stands in for a "Delay" of kDefaultDelay.
+    void Load(const CResGFF& file, const CResGFFFieldView& fields, std::pmr::monotonic_buffer_resource& arena,
+              std::uint32_t defaultDelay);
+    void LoadCamera(const CResGFFFieldView& fields);
 };
 
 class CQVSDialog {
@@ -236,6 +308,8 @@ public:
     std::int32_t cameraCycleDirection = 0;
     std::int32_t firstEntry = 1;
     std::int32_t firstReply = 1;
+    // The nodes' texts and lists, released as the conversation is cleared.
+    std::pmr::monotonic_buffer_resource arena;
 
     // The run.
     std::vector<Participant> participants;

@@ -170,7 +170,7 @@ CExoText CQVSDialog::TextOf(const CQVSDialogNode& node) const
 {
     const CServerClientLink* const link = GetServerClientLink();
     CExoText text;
-    node.text.GetStringNoCache(link != nullptr ? static_cast<int>(link->GetLanguage()) : 0, text, currentGender);
+    node.text.ToLocText().GetStringNoCache(link != nullptr ? static_cast<int>(link->GetLanguage()) : 0, text, currentGender);
     return text;
 }
 
@@ -249,7 +249,7 @@ std::uint32_t CQVSDialog::NodeMinimum(const CQVSDialogNode& node, bool hasSound,
     }
     const CServerClientLink* const link = GetServerClientLink();
     const float display =
-        node.text.GetDisplayTime(link != nullptr ? static_cast<int>(link->GetLanguage()) : 0, currentGender);
+        node.text.ToLocText().GetDisplayTime(link != nullptr ? static_cast<int>(link->GetLanguage()) : 0, currentGender);
     return std::isfinite(display) && display > 0.0f ? static_cast<std::uint32_t>(std::min(display, 86400.0f)) : 0;
 }
 

@@ -161,6 +161,50 @@ TEST_F(DialogLoadTest, ConversationsWhoseLabelsLieApartEachReadTheirOwnFields)
     }
 }
 
+// A node's text keeps every form of its file after the file is gone and
+// across a second load; names fold as the reader stores them, but for a
+// stunt's model, which is kept as written.
+TEST_F(DialogLoadTest, TextsKeepTheirFormsAndNamesFoldAsTheyAreRead)
+{
+    DialogSpec spec;
+    DialogNodeSpec hail = Line("", {{0, "Dlg_Pass", {}}});
+    hail.script = "Dlg_Greet";
+    spec.entries = {hail};
+    spec.replies = {Line("Aye")};
+    spec.starting = {{0}};
+    spec.stunts = {{"OWNER", "Stunt_Rope"}};
+    DataTools::GffStruct root = DataTools::DialogStruct(spec);
+    DataTools::GffStruct& entry = root.fields[0].structs[0];
+    entry.fields[0] = DataTools::GffField::LocText("Text", 5, {{0, "Ahoy"}, {3, "Ahoy, captain"}});
+    Write("dialogs/dlg_forms.dlg", DataTools::BuildGff("DLG ", root));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:dialogs"));
+
+    CQVSDialog dialog;
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(dialog.Load(CResGFF(2029, CExoText("DLG "), CResName("dlg_forms")), 1));
+        ASSERT_EQ(dialog.entries.size(), 1u);
+        const CExoLocText text = dialog.entries[0].text.ToLocText();
+        EXPECT_EQ(text.GetStringRef(), 5u);
+        EXPECT_EQ(text.GetStringCount(), 2);
+        CExoText form;
+        EXPECT_TRUE(text.GetLocalString(0, form, 0));
+        EXPECT_EQ(form, CExoText("Ahoy"));
+        EXPECT_TRUE(text.GetLocalString(1, form, 1));
+        EXPECT_EQ(form, CExoText("Ahoy, captain"));
+        EXPECT_EQ(std::string(dialog.entries[0].script.GetBytes(), 9), "dlg_greet");
+        ASSERT_EQ(dialog.entries[0].links.size(), 1u);
+        EXPECT_EQ(std::string(dialog.entries[0].links[0].condition.GetBytes(), 8), "dlg_pass");
+        ASSERT_EQ(dialog.stunts.size(), 1u);
+        EXPECT_EQ(std::string(dialog.stunts[0].model.GetBytes(), 10), "Stunt_Rope");
+    }
+    // A copy of a node has lists of its own.
+    const CQVSDialogNode copy = dialog.entries[0];
+    dialog.Clear();
+    ASSERT_EQ(copy.links.size(), 1u);
+    EXPECT_EQ(copy.links[0].index, 0u);
+}
+
 TEST_F(DialogLoadTest, ALinkPastItsListFailsTheLoad)
 {
     DialogSpec spec;
