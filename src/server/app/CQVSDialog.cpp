@@ -152,8 +152,9 @@ void ReadNodes(const CResGFF& file, const CResGFFFieldView& root, std::uint32_t 
 
 // The node's text with its forms and their characters in one block of the
 // arena; the text without forms when the field is missing or its forms do
-// not fill it.
-CQVSDialogText ReadNodeText(const CResGFFFieldView& fields, std::pmr::monotonic_buffer_resource& arena)
+// not fill it. Set member by member: a text made aside and copied in whole
+// would wait on its own stores.
+void ReadNodeText(const CResGFFFieldView& fields, std::pmr::monotonic_buffer_resource& arena, CQVSDialogText& text)
 {
     // A text of the file usually has one form: up to this many are taken in
     // one walk of the field, more in a second.
@@ -166,7 +167,8 @@ CQVSDialogText ReadNodeText(const CResGFFFieldView& fields, std::pmr::monotonic_
         std::uint32_t length;
     };
     StoredForm stored[kFormsAtOnce];
-    CQVSDialogText text;
+    text.forms = nullptr;
+    text.formCount = 0;
     std::uint32_t formCount = 0;
     std::size_t charCount = 0;
     if (!fields.ReadLocTextForms(kNodeText, text.stringRef, [&](std::int32_t id, const char* chars,
@@ -177,10 +179,11 @@ CQVSDialogText ReadNodeText(const CResGFFFieldView& fields, std::pmr::monotonic_
             ++formCount;
             charCount += length;
         })) {
-        return CQVSDialogText{};
+        text.stringRef = CExoLocText::kNoStringRef;
+        return;
     }
     if (formCount == 0) {
-        return text;
+        return;
     }
     const std::size_t formBytes = formCount * sizeof(CQVSDialogText::Form);
     auto* const block = static_cast<std::uint8_t*>(arena.allocate(formBytes + charCount, alignof(CQVSDialogText::Form)));
@@ -201,7 +204,6 @@ CQVSDialogText ReadNodeText(const CResGFFFieldView& fields, std::pmr::monotonic_
     }
     text.forms = forms;
     text.formCount = formCount;
-    return text;
 }
 
 } // namespace
@@ -222,7 +224,7 @@ void CQVSDialogNode::Load(const CResGFF& file, const CResGFFFieldView& fields, s
 {
     bool found = false;
     fields.ReadText(kNodeSpeaker, speaker);
-    text = ReadNodeText(fields, arena);
+    ReadNodeText(fields, arena, text);
     fields.ReadResName(kNodeScript, script, kFoldedName);
     waitFlags = fields.ReadUInt32(kNodeWaitFlags, found, 0);
     delay = fields.ReadUInt32(kNodeDelay, found, 0);
