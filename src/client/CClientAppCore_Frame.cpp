@@ -593,7 +593,7 @@ void CClientAppCore::UpdateEndingSlowdown(std::uint64_t nowMicroseconds)
         slowdown.active = 0;
         slowdown.firstFrame = 1;
         if (inGameGuiDirector != nullptr) {
-            inGameGuiDirector->StopFade();
+            inGameGuiDirector->ResetFade();
         }
         mainMenuReturn = MainMenuReturn{1, 1, 0.0f};
         if (guiDirector != nullptr) {

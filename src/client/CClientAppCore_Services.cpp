@@ -275,7 +275,8 @@ void CClientAppCore::UpdateUnlockGrace(CClientExoApp& client, float seconds)
 bool CClientAppCore::ShowTutorialPopup(std::int32_t tutorial, ObjectId first, ObjectId second, std::int32_t value)
 {
     if (inGameGuiDirector == nullptr || options == nullptr ||
-        !options->IsGameFlagOn(CQVClientOptions::kTutorialPopupsBit) || !inGameGuiDirector->CanShowTutorial(tutorial)) {
+        !options->IsGameFlagOn(CQVClientOptions::kTutorialPopupsBit) || !inGameGuiDirector->CanShowTutorial(tutorial) ||
+        !inGameGuiDirector->PrepareTutorial(tutorial)) {
         return false;
     }
     pendingTutorial = PendingTutorial{tutorial, first, second, value};

@@ -691,6 +691,11 @@ bool CClientExoApp::ShowTutorialPopup(std::int32_t tutorial, ObjectId first, Obj
     return m_core->ShowTutorialPopup(tutorial, first, second, value);
 }
 
+void CClientExoApp::EnterCombatMode()
+{
+    m_core->DrawLeaderWeapons();
+}
+
 void CClientExoApp::EndPendingLoad()
 {
     if (m_core->loadPending) {

@@ -374,9 +374,12 @@ public:
     void PostClientEvent(std::int32_t event, ObjectId object);
     // A tutorial pop-up (0-42) with its objects and value, which the next
     // frame shows: true when the tutorial pop-ups option is on, it was not
-    // shown in this game and no conversation runs.
+    // shown in this game, no conversation runs and the tutorial box showed
+    // the tutorial's first message.
     bool ShowTutorialPopup(std::int32_t tutorial, ObjectId first = kInvalidObjectId,
                            ObjectId second = kInvalidObjectId, std::int32_t value = 0);
+    // The leader readies its weapons, as key action 242 does.
+    void EnterCombatMode();
     // The server refused the load the client waits for: the load screen
     // goes.
     void EndPendingLoad();

@@ -227,6 +227,18 @@ public:
     void ActionTalk(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
     void ActionAttack(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
+    // The commands a tutorial interrupted, carried out once it closes: a
+    // feat used on the target (the creature itself without one), a power
+    // on the creature itself or where it stands, a power at a place, an
+    // item used, an attack on the target.
+    void ContinueFeatUse(CClientExoApp& client, std::int32_t feat, CQVCCreature* target);
+    void ContinueTalentUse(CClientExoApp& client, std::int32_t talent, CQVCCreature* target);
+    void ContinueTalentAtLocation(CClientExoApp& client, std::int32_t talent, std::uint32_t flags, ObjectId target,
+                                  const Vector& position);
+    void ContinueItemUse(CClientExoApp& client, std::int32_t item, ObjectId creature, const Vector& position,
+                         std::uint32_t second);
+    void ContinueAttack(CClientExoApp& client, CQVCCreature* target);
+
     // ---- Looks and visible equipment (CQVCCreature_Appearance.cpp).
 
     // What the creature's model is built from: the appearance row and its

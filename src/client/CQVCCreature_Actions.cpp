@@ -66,3 +66,46 @@ void CQVCCreature::ActionAttack(CClientExoApp& client, std::uint32_t, CQVCCreatu
     if (CQVCMessage* const message = client.GetMessage())
         message->SendInputAttack(GetId(), 0);
 }
+
+void CQVCCreature::ContinueFeatUse(CClientExoApp& client, std::int32_t feat, CQVCCreature* target)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputAttack(target != nullptr ? target->GetId() : GetId(), static_cast<std::uint16_t>(feat));
+}
+
+void CQVCCreature::ContinueTalentUse(CClientExoApp& client, std::int32_t talent, CQVCCreature* target)
+{
+    CQVCMessage* const message = client.GetMessage();
+    if (message == nullptr)
+        return;
+    // Bit 30 marks a power aimed at the caster itself.
+    constexpr std::uint32_t kSelfBit = 1u << 30;
+    const auto power = static_cast<std::uint32_t>(talent);
+    if (target == this)
+        message->SendInputCastSpell(power & ~kSelfBit, 0, 0, 0, GetId(), Vector{}, false);
+    else
+        message->SendInputCastSpell(power, 0, 0, 0, kInvalidObjectId, GetPosition(), false);
+}
+
+void CQVCCreature::ContinueTalentAtLocation(CClientExoApp& client, std::int32_t talent, std::uint32_t flags,
+                                            ObjectId target, const Vector& position)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputCastSpell(static_cast<std::uint32_t>(talent), 0, static_cast<std::uint8_t>(flags & 0xFFu),
+                                    static_cast<std::uint8_t>((flags >> 16) & 0xFFu), target, position, false);
+}
+
+void CQVCCreature::ContinueItemUse(CClientExoApp& client, std::int32_t item, ObjectId creature,
+                                   const Vector& position, std::uint32_t second)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputUseItem(static_cast<ObjectId>(item), static_cast<std::uint8_t>(second & 0xFFu),
+                                  CQVCMessage::kNoSubCode,
+                                  creature, position);
+}
+
+void CQVCCreature::ContinueAttack(CClientExoApp& client, CQVCCreature* target)
+{
+    if (target != nullptr)
+        target->ActionAttack(client, 0, this);
+}

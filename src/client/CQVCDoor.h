@@ -77,6 +77,8 @@ public:
     static constexpr std::uint16_t kCodeShownClosed = 10021;
     static constexpr std::uint16_t kCodeShownOpen = 10022;
     void ActionOpenDoor(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
+    // The use a tutorial interrupted, carried out once it closes.
+    void ContinueUse(CClientExoApp& client, CQVCCreature* user) { ActionOpenDoor(client, 0, user); }
     void ActionBashDoor(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
 private:

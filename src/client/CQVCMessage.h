@@ -30,6 +30,9 @@ struct CQVJournalEntry;
 
 class CQVCMessage : public CQVMessage {
 public:
+    // An item use without a sub-code.
+    static constexpr std::uint8_t kNoSubCode = 255;
+
     explicit CQVCMessage(CClientExoApp& app) : m_app(app) {}
 
     // One 'P' message, header included.

@@ -21,7 +21,6 @@ constexpr std::uint8_t kInputOpenLock = 12;
 constexpr std::uint8_t kInputCastSpell = 18;
 constexpr std::uint8_t kInputStopMoving = 33;
 constexpr std::uint8_t kInputTransferItem = 36;
-constexpr std::uint8_t kNoSubCode = 255;
 constexpr float kNoPointSquared = 1e-5f;
 constexpr float kCastHeight = 0.3f;
 constexpr std::uint8_t kCastHasTarget = 0x1;

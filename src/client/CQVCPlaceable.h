@@ -80,6 +80,8 @@ public:
     // The target actions performed on a placeable, for the party leader:
     // open or use it, bash it.
     void ActionOpenOrUse(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
+    // The use a tutorial interrupted, carried out once it closes.
+    void ContinueUse(CClientExoApp& client, CQVCCreature* user) { ActionOpenOrUse(client, 0, user); }
     void ActionBash(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
     // The light goes with the placeable into the scene and to its place.

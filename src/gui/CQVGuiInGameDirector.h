@@ -26,6 +26,7 @@ class CQVCObject;
 class CQVGuiDialog;
 class CQVGuiDialogLetterbox;
 class CQVGuiDirector;
+class CQVGuiFade;
 class CQVGuiMainInterface;
 class CQVGuiPanel;
 class CQVParty;
@@ -300,49 +301,34 @@ public:
     // The first camera of the id in table order; null when none has it.
     const StaticCamera* FindStaticCamera(std::int32_t id) const;
 
-    // The screen fade the director plays: its type, colour, the delay before
-    // it starts and how long it takes, in seconds. The fade overlay draws
-    // the last one started.
+    // The screen fade (CQVGuiInGameDirector_Boxes.cpp, in the GUI library):
+    // StartFade adds the fade panel as an overlay and starts it with its
+    // direction (1 from the colour, 0 to it), colour, delay and duration in
+    // seconds; nothing without a fade panel. The last fade asked for is kept
+    // as it was asked.
     struct Fade {
         std::int32_t type = 0;
         Vector colour;
         float delay = 0.0f;
         float duration = 0.0f;
     };
-    void StartFade(std::int32_t type, const Vector& colour, float delay, float duration)
-    {
-        m_fade = Fade{type, colour, delay, duration};
-        ++m_fadesStarted;
-        m_fadeRunning = m_fadeClock != nullptr;
-        m_fadeStart = m_fadeClock != nullptr ? m_fadeClock->ClockMicroseconds() : 0;
-    }
+    void StartFade(std::int32_t type, const Vector& colour, float delay, float duration);
     const Fade& GetFade() const { return m_fade; }
     std::int32_t GetFadesStarted() const { return m_fadesStarted; }
     // The clock fades run by: the client's frame timer, which no time freeze
-    // stops. Without one no fade runs.
-    void SetFadeClock(const CQVWorldClock* clock)
-    {
-        m_fadeClock = clock;
-        m_fadeRunning = false;
-    }
-    // A fade runs from its start until its delay and then its duration have
-    // passed by the fade clock; one whose times are not numbers runs not at
-    // all.
-    bool IsFading() const
-    {
-        if (!m_fadeRunning || m_fadeClock == nullptr) {
-            return false;
-        }
-        const double length = static_cast<double>(m_fade.delay) + static_cast<double>(m_fade.duration);
-        if (!std::isfinite(length)) {
-            return false;
-        }
-        const std::uint64_t now = m_fadeClock->ClockMicroseconds();
-        const double elapsed = now > m_fadeStart ? static_cast<double>(now - m_fadeStart) / 1000000.0 : 0.0;
-        return elapsed <= length;
-    }
-    // The fade leaves the screen: none runs.
-    void StopFade() { m_fadeRunning = false; }
+    // stops. Without one no fade moves.
+    void SetFadeClock(const CQVWorldClock* clock);
+    const CQVWorldClock* GetFadeClock() const { return m_fadeClock; }
+    // A fade panel exists and its fade has not passed its delay and
+    // duration.
+    bool IsFading() const;
+    // The fade is cleared and leaves the screen.
+    void ResetFade();
+    // Null before the boxes are made.
+    CQVGuiFade* GetFadePanel() const;
+    // The in-game menu bar, the store, the galaxy map or the party
+    // selection is on screen: the fade stands still under them.
+    std::int32_t IsFullScreenPanelUp() const;
 
     // ---- The conversation on screen (CQVGuiInGameDirector_Conversation.cpp,
     // in the GUI library): what the server's conversation hands the
@@ -730,34 +716,28 @@ public:
         return id >= 0 && id <= kLastTutorial &&
                (m_tutorialsShown[static_cast<std::size_t>(id / 8)] & (1u << (id % 8))) != 0;
     }
-    bool CanShowTutorial(std::int32_t id) const
-    {
-        return id >= 0 && (id > kLastTutorial || !IsTutorialShown(id)) && !IsConversationRunning();
-    }
+    // The box has the tutorial's row, no conversation runs, nothing blocks
+    // it, and an id of 0-42 was not shown yet (one above 42 the box alone
+    // decides on).
+    bool CanShowTutorial(std::int32_t id) const;
     // The tutorials shown, bit N of byte N / 8 for tutorial N, as the party
     // table saves them.
     using TutorialsShown = std::array<std::uint8_t, 6>;
     const TutorialsShown& GetTutorialsShown() const { return m_tutorialsShown; }
     void SetTutorialsShown(const TutorialsShown& shown) { m_tutorialsShown = shown; }
-    // Marks the tutorial shown and keeps it, with its objects and value, for
-    // the tutorial box: 1, or 0 for an id outside 0-42 or one shown before.
+    // The tutorial box shows the tutorial's first message: the result of
+    // its Start; false without a box.
+    bool PrepareTutorial(std::int32_t id);
+    // Marks the tutorial shown, gives the box the command's objects and
+    // value and adds it modally unless it is up already: 1, or 0 for an id
+    // outside 0-42 or one shown before.
     struct Tutorial {
         std::int32_t id = -1;
         ObjectId first = kInvalidObjectId;
         ObjectId second = kInvalidObjectId;
         std::int32_t value = 0;
     };
-    std::int32_t ShowTutorial(std::int32_t id, ObjectId first, ObjectId second, std::int32_t value)
-    {
-        if (id < 0 || id > kLastTutorial || IsTutorialShown(id)) {
-            return 0;
-        }
-        std::uint8_t& bits = m_tutorialsShown[static_cast<std::size_t>(id / 8)];
-        bits = static_cast<std::uint8_t>(bits | (1u << (id % 8)));
-        m_shownTutorial = Tutorial{id, first, second, value};
-        ++m_tutorialsShownCount;
-        return 1;
-    }
+    std::int32_t ShowTutorial(std::int32_t id, ObjectId first, ObjectId second, std::int32_t value);
     const Tutorial& GetShownTutorial() const { return m_shownTutorial; }
     std::int32_t GetTutorialsShownCount() const { return m_tutorialsShownCount; }
 
@@ -1141,8 +1121,6 @@ private:
     Fade m_fade;
     std::int32_t m_fadesStarted = 0;
     const CQVWorldClock* m_fadeClock = nullptr;
-    std::uint64_t m_fadeStart = 0;
-    bool m_fadeRunning = false;
     std::array<StaticCamera, kMaxStaticCameras> m_staticCameras{};
     std::int32_t m_staticCameraCount = 0;
     bool m_staticListenerActive = false;

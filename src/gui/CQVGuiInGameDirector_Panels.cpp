@@ -85,7 +85,6 @@ std::int32_t CQVGuiInGameDirector::CreateInGamePanels(CQVGuiDirector* director)
 
     panels.letterboxes[1] = std::make_unique<CQVGuiDialogLetterbox>(director);
     panels.letterboxes[2] = std::make_unique<CQVGuiDialogLetterbox>(director);
-    panels.fade = std::make_unique<CQVGuiFade>(director);
     panels.menuBar = std::make_unique<CQVGuiInGameMenu>(director);
     panels.pause = std::make_unique<CQVGuiInGamePause>(director);
     if (director != nullptr)
@@ -139,6 +138,8 @@ void CQVGuiInGameDirector::CreateMessageBoxes(CQVGuiDirector* director)
         m_boxes->skillInfoBox = std::make_unique<CQVGuiSkillInfoBox>(director);
     if (m_boxes->tutorialBox == nullptr)
         m_boxes->tutorialBox = std::make_unique<CQVGuiTutorialBox>(director);
+    if (m_boxes->fade == nullptr)
+        m_boxes->fade = std::make_unique<CQVGuiFade>(director, m_fadeClock);
 }
 
 void CQVGuiInGameDirector::RefreshPanelFonts()

@@ -51,7 +51,6 @@ struct CQVGuiInGamePanels {
     std::unique_ptr<CQVGuiDialogComputerCamera> dialogComputerCamera;
     // The first and second letterbox bars, then the fade's.
     std::array<std::unique_ptr<CQVGuiDialogLetterbox>, 3> letterboxes;
-    std::unique_ptr<CQVGuiFade> fade;
     std::unique_ptr<CQVGuiInGameMenu> menuBar;
     std::unique_ptr<CQVGuiInGamePause> pause;
     std::unique_ptr<CQVGuiInGameAreaTransition> areaTransition;
@@ -72,4 +71,5 @@ struct CQVGuiInGamePanels {
 struct CQVGuiInGameBoxes {
     std::unique_ptr<CQVGuiSkillInfoBox> skillInfoBox;
     std::unique_ptr<CQVGuiTutorialBox> tutorialBox;
+    std::unique_ptr<CQVGuiFade> fade;
 };

@@ -365,14 +365,15 @@ TEST_F(KeyActionsTest, APointerAxisMapsOntoTheDisplayAndReportsOnlyAChange)
 
 TEST_F(KeyActionsTest, ThePauseKeyAsksForTheOtherPauseWithReasonFour)
 {
-    // Running: the pause is asked for and the pause's tutorial shows (no
-    // sound).
+    // Running: the pause is asked for; without a tutorial box to show the
+    // pause's tutorial the key's sound plays.
     Key(224, 1);
     EXPECT_TRUE(Core().IsPauseNotificationPending());
     EXPECT_EQ(Core().desiredPauseState, 1);
     EXPECT_EQ(Core().pauseReason, CClientAppCore::kPauseKeyReason);
-    EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kPauseTutorial);
-    EXPECT_TRUE(m_gui->sounds.empty());
+    EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kNoTutorial);
+    EXPECT_EQ(m_gui->sounds.size(), 1u);
+    m_gui->sounds.clear();
 
     // Paused, with the player's own pause on: the resume is asked for, the
     // player's pause lifted and the key's sound played.
@@ -445,7 +446,7 @@ TEST_F(KeyActionsTest, TheMenuKeyOpensTheOptionsPageAndClosesTheMenuAgain)
     Key(11, 1);
     EXPECT_EQ(m_gui->openedPages, std::vector<std::int32_t>{7});
     EXPECT_EQ(Core().inputMode, CClientAppCore::kInputModeGui);
-    EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kMenuTutorial);
+    EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kNoTutorial) << "no tutorial box";
     Key(11, 0);
     Key(223, 1);
     EXPECT_EQ(m_gui->menuCloses, 1);

@@ -242,7 +242,7 @@ TEST_F(ClientTargetsTest, AHostileComingIntoViewPausesOnceNotAgainWhileSeenNorTe
     Pass();
     EXPECT_TRUE(m_app->IsPlayerPaused());
     EXPECT_EQ(m_app->GetPlayerPauseReason(), CClientAppCore::kEnemySightedReason);
-    EXPECT_EQ(Client().pendingTutorial.tutorial, CClientAppCore::kEnemySightedTutorial);
+    EXPECT_EQ(Client().pendingTutorial.tutorial, CClientAppCore::kNoTutorial) << "no tutorial box";
     EXPECT_EQ(Target(), ClientId(raider));
     EXPECT_EQ(Client().enemySighted, 1);
     EXPECT_EQ(Client().hostilePresent, 1);

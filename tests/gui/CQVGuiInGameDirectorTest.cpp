@@ -188,7 +188,7 @@ TEST_F(CQVGuiInGameDirectorTest, ATutorialShowsOnceAGame)
     StartGame();
     EXPECT_EQ(InGame().ShowTutorial(42, kInvalidObjectId, kInvalidObjectId, 0), 0);
     EXPECT_FALSE(InGame().CanShowTutorial(42));
-    EXPECT_TRUE(InGame().CanShowTutorial(43)) << "past the set: the box decides";
+    EXPECT_FALSE(InGame().CanShowTutorial(43)) << "past the set the box decides: it has no such row";
 }
 
 TEST_F(CQVGuiInGameDirectorTest, ThePanelsAreMadeOnceAGameWithAFrameAfterEachGroup)

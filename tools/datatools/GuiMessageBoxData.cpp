@@ -68,4 +68,26 @@ bool WriteConfirmLayout(const std::filesystem::path& folder, std::string* error)
     return WriteDataFile(folder / "confirm.gui", BuildGuiLayout(ConfirmLayout()), error);
 }
 
+void AddTutorialRows(RuleTableSet& set)
+{
+    TwoDATable& tutorial = set.tables.at("tutorial").table;
+    SetCells(tutorial, TutorialRows::kTwoMessages, {{"Message0", "901"}, {"Message1", "902"}, {"Icon", "tut_pause"}});
+    SetCells(tutorial, TutorialRows::kGap, {{"Message0", "903"}, {"Message2", "904"}});
+    SetCells(tutorial, TutorialRows::kFeat, {{"Message0", "905"}});
+    SetCells(tutorial, TutorialRows::kNoMessage, {{"Icon", "tut_pause"}});
+    SetCells(tutorial, TutorialRows::kBadIcon, {{"Message0", "906"}, {"Icon", "..\\tut_pause"}});
+}
+
+GuiPanelLayout FadeLayout()
+{
+    GuiControlLayout message{"LBL_MSG", GuiExtent{0, 0, 640, 480}, 0, {}, {},
+                             {GuiTextField("TEXT", GuiTextLayout{.font = kFont})}};
+    return GuiPanelLayout{GuiExtent{0, 0, 640, 480}, {}, {std::move(message)}};
+}
+
+bool WriteFadeLayout(const std::filesystem::path& folder, std::string* error)
+{
+    return WriteDataFile(folder / "fade.gui", BuildGuiLayout(FadeLayout()), error);
+}
+
 } // namespace DataTools

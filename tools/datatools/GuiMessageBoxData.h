@@ -1,6 +1,6 @@
 // The message box's data for the tests and the demo: the layout "confirm"
 // (a message list over OK and Cancel), the strings the box and its users
-// show, and a message far longer than the box.
+// show, a message far longer than the box, and the screen fade's layout.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datatools/GuiLayoutBuilder.h"
+#include "datatools/RuleTableSet.h"
 #include "datatools/TlkBuilder.h"
 
 namespace DataTools {
@@ -36,5 +37,24 @@ std::string LongMessage();
 // Writes "confirm.gui" into the folder; false, with the error, when it
 // cannot.
 bool WriteConfirmLayout(const std::filesystem::path& folder, std::string* error);
+
+// Rows of the "tutorial" table for the tutorial box: row 5 two messages
+// (901, 902) and the icon "tut_pause", row 7 a gap after its first message
+// (903, then Message2 904), row 0 one message (905), row 9 an icon without
+// messages, row 11 one message (906) and a path for its icon.
+namespace TutorialRows {
+inline constexpr std::size_t kTwoMessages = 5;
+inline constexpr std::size_t kGap = 7;
+inline constexpr std::size_t kFeat = 0;
+inline constexpr std::size_t kNoMessage = 9;
+inline constexpr std::size_t kBadIcon = 11;
+} // namespace TutorialRows
+void AddTutorialRows(RuleTableSet& set);
+
+// "fade": a 640 x 480 panel whose message label LBL_MSG covers it; the fade
+// stretches it over the screen.
+GuiPanelLayout FadeLayout();
+// Writes "fade.gui" into the folder.
+bool WriteFadeLayout(const std::filesystem::path& folder, std::string* error);
 
 } // namespace DataTools

@@ -730,6 +730,7 @@ int main(int argc, char* argv[])
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
         !DataTools::WriteGuiDirectorData(destination / "override", &error) ||
         !DataTools::WriteConfirmLayout(destination / "override", &error) ||
+        !DataTools::WriteFadeLayout(destination / "override", &error) ||
         !DataTools::WriteDialogPanelData(destination / "override", &error) ||
         !DataTools::WriteCharGenData(destination / "override", &error) ||
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||

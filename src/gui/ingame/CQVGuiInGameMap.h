@@ -7,4 +7,8 @@
 class CQVGuiInGameMap : public CQVGuiPanel {
 public:
     explicit CQVGuiInGameMap(CQVGuiDirector* director) : CQVGuiPanel(director) {}
+
+    // The question whether to go back to the ship; the page's travel is not
+    // made yet, so nothing is asked.
+    void ConfirmReturn() {}
 };

@@ -145,6 +145,9 @@ public:
     // The icons of the leader's queued actions, at most four.
     std::vector<std::string> GetQueueIconNames(const CQVSCreature& creature) const;
     void CancelQueuedCombatAction();
+    // The leader stops what it was about to do, unless its combat round
+    // has started (the stop tutorial's follow-up).
+    void CancelLeaderActions(std::int32_t unused);
     void IgnoreKeyAction() {}
     // The help pages are not made yet: the page asked for is kept. A
     // pending page opens once no modal panel is up.

@@ -414,6 +414,14 @@ void CQVGuiMainInterface::CancelFromGamepad()
     m_refusalSeconds = -1.0f;
 }
 
+void CQVGuiMainInterface::CancelLeaderActions(std::int32_t unused)
+{
+    (void)unused;
+    CQVSCreature* const server = ServerCreatureOf(GetPartyLeader());
+    if (server != nullptr && server->GetCombatRound().roundStarted == 0)
+        server->ClearActionQueue(1);
+}
+
 void CQVGuiMainInterface::HandleInputEvent(std::int32_t event, bool pressed)
 {
     if (!pressed)
