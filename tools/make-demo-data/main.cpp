@@ -110,6 +110,7 @@
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiCharacterData.h"
 #include "datatools/GuiDialogData.h"
+#include "datatools/ChoicePanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/InGameScreensData.h"
@@ -734,6 +735,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteDialogPanelData(destination / "override", &error) ||
         !DataTools::WriteCharGenData(destination / "override", &error) ||
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
+        !DataTools::WriteChoiceLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !DataTools::WriteSaveLoadData(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||

@@ -159,15 +159,7 @@ void CQVGuiCharGenPointsPage::ShowCost(std::int32_t cost)
 
 void CQVGuiCharGenPointsPage::ShowDescription(const CExoText& text)
 {
-    m_descriptionItem.GetText().GetStyle().SetText(text);
-    m_description.ClearItems();
-    const CQVGuiExtent extent = m_descriptionItem.GetExtent();
-    const CQVGuiText& laidOut = m_descriptionItem.GetText();
-    const std::int32_t height = text.IsEmpty() ? laidOut.GetLineHeight() : laidOut.GetHeight();
-    m_descriptionItem.SetExtent({extent.left, extent.top, extent.width, height});
-    CQVGuiControl* items[] = {&m_descriptionItem};
-    m_description.SetItems(items, 1, false, false, false);
-    m_description.SetSelectedIndex(0, false);
+    ShowDescriptionItem(m_description, m_descriptionItem, text);
 }
 
 void CQVGuiCharGenPointsPage::ScrollDescription(std::int32_t event)

@@ -71,6 +71,19 @@ void SwapButtonPlaces(CQVGuiButton& first, CQVGuiButton& second)
     second.SetExtent(place);
 }
 
+void ShowDescriptionItem(CQVGuiListBox& list, CQVGuiLabel& item, const CExoText& text)
+{
+    item.GetText().GetStyle().SetText(text);
+    list.ClearItems();
+    const CQVGuiExtent extent = item.GetExtent();
+    const CQVGuiText& laidOut = item.GetText();
+    const std::int32_t height = text.IsEmpty() ? laidOut.GetLineHeight() : laidOut.GetHeight();
+    item.SetExtent({extent.left, extent.top, extent.width, height});
+    CQVGuiControl* items[] = {&item};
+    list.SetItems(items, 1, false, false, false);
+    list.SetSelectedIndex(0, false);
+}
+
 void LeaveStepPanel(CQVGuiPanel& panel, CQVGuiPanel* owner)
 {
     if (CQVGuiDirector* director = panel.GetDirector())

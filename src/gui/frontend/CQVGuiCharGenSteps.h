@@ -11,6 +11,7 @@
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiLabelHilight.h"
+#include "gui/CQVGuiListBox.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 
 class CQVGuiCustomPanel;
@@ -49,6 +50,11 @@ private:
 // The step panels show their accept button where the layout puts their
 // back button and the other way round: each takes the other's rectangle.
 void SwapButtonPlaces(CQVGuiButton& first, CQVGuiButton& second);
+
+// A description list's text: the item takes it and becomes the list's only
+// item, as tall as its lines (one line when empty), selected without a
+// sound.
+void ShowDescriptionItem(CQVGuiListBox& list, CQVGuiLabel& item, const CExoText& text);
 
 // A step panel closing itself: off the modal stack, its owner shown again,
 // marked for removal and deletion.

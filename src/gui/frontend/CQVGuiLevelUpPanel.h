@@ -1,7 +1,8 @@
 // The level-up step panel: the steps a character takes when it gains a
-// level. The abilities and skills screens it opens in level-up mode hand it
-// their choices and tell it when a step is done or backed out of. The steps
-// themselves are not made yet: the panel keeps what the screens hand it.
+// level. The abilities, skills, feats and powers screens it opens in
+// level-up mode hand it their choices and tell it when a step is done or
+// backed out of. The steps themselves are not made yet: the panel keeps
+// what the screens hand it.
 #pragma once
 
 #include <array>
@@ -19,6 +20,8 @@ public:
                               std::int32_t pointsLeft);
     virtual void OnAbilitiesDone() {}
     virtual void OnSkillsDone() {}
+    virtual void OnFeatsDone() {}
+    virtual void OnPowersDone() {}
     virtual void OnStepCancelled() {}
 
     // Strength, Charisma, Intelligence, Wisdom, Constitution, Dexterity.

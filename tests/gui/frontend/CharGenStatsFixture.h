@@ -1,7 +1,8 @@
-// What the abilities and skills screens' tests share: the rule tables and
-// the screens' layouts and strings in the GUI test folder, the rules built
-// from them, a new character of the first class (the soldier) at level 1 and
-// the director's shared message box, whose notice the screens show.
+// What the abilities, skills, feats and powers screens' tests share: the
+// rule tables and the screens' layouts and strings in the GUI test folder,
+// the rules built from them, a new character of the first class (the
+// soldier) at level 1 and the director's shared message box, whose notice
+// the screens show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "../GuiFixture.h"
 #include "client/CQVCCreature.h"
 #include "datatools/CharGenStatsData.h"
+#include "datatools/ChoicePanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/RuleTableSet.h"
 #include "datatools/TlkBuilder.h"
@@ -57,6 +59,7 @@ protected:
         // The rule tables' texts must leave the screens' strings alone.
         ASSERT_LT(talk.entries.size(), DataTools::CharGenStatsStrings::kFirstAbilityDescription);
         DataTools::AddCharGenStatsStrings(talk);
+        DataTools::AddChoiceStrings(talk);
         DataTools::AddMessageBoxStrings(talk);
         std::string error;
         ASSERT_TRUE(DataTools::WriteDataFile(m_folder / "dialog.tlk", DataTools::BuildTlk(talk), &error)) << error;
