@@ -62,7 +62,7 @@ void CQVGuiFade::Start(std::int32_t direction, const Vector& colour, float delay
     SetAlpha(direction == kFromColour ? 1.0f : 0.0f);
     m_delay = delay;
     m_duration = duration;
-    m_elapsed = kRunningStart;
+    m_elapsed = kRunningStartSeconds;
 }
 
 bool CQVGuiFade::IsDone() const

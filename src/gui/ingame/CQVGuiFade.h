@@ -23,6 +23,8 @@ public:
     // pause button is shown again.
     static constexpr float kClearAlpha = 0.001f;
     static constexpr float kPauseButtonAlpha = 0.1f;
+    // A running fade starts its elapsed time here, so that 0 means none.
+    static constexpr float kRunningStartSeconds = 0.1f;
 
     // The clock is the client's frame timer, read in milliseconds; without
     // one the fade stands still.
@@ -51,9 +53,6 @@ public:
     CQVGuiLabel& GetMessageLabel() { return m_message; }
 
 private:
-    // A running fade starts its elapsed time here, so that 0 means none.
-    static constexpr float kRunningStart = 0.1f;
-
     std::uint32_t NowMilliseconds() const;
     void FitScreen();
     // A full-screen in-game page is up: the fade neither moves nor draws.
