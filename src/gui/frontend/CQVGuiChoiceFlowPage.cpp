@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "client/CClientExoApp.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "gui/CQVGuiInGamePanels.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/hud/IosFloatingButtonIcon.h"
@@ -102,6 +105,26 @@ std::int32_t CQVGuiChoiceFlowPage::NodeUnderPointer(const CQVGuiPanel& panel) co
     return flow->NodeAtPoint(x, y);
 }
 
+std::int32_t CQVGuiChoiceFlowPage::PressedNode(const CQVGuiPanel& panel, const CQVGuiControl& list)
+{
+    const std::int32_t node = list.GetLastPressed() ? NodeUnderPointer(panel) : CQVGuiSkillFlow::kEmptyNode;
+    if (node >= 0)
+        SelectNode(node);
+    return node;
+}
+
+std::int32_t CQVGuiChoiceFlowPage::DoublePressedNode(const CQVGuiPanel& panel, const CQVGuiControl& list) const
+{
+    const std::int32_t node = list.GetLastPressed() ? NodeUnderPointer(panel) : CQVGuiSkillFlow::kEmptyNode;
+    return node >= 0 && node == m_flow.GetSelectedId() ? node : CQVGuiSkillFlow::kEmptyNode;
+}
+
+bool CQVGuiChoiceFlowPage::IsNavigation(std::int32_t event)
+{
+    return (event >= GuiEvent::kLeft && event <= GuiEvent::kDown) ||
+           (event >= GuiEvent::kStickUp && event <= GuiEvent::kStickRight);
+}
+
 void CQVGuiChoiceFlowPage::ShowRemaining(std::int32_t picks)
 {
     char text[16];
@@ -143,6 +166,20 @@ void CQVGuiChoiceFlowPage::PlaySound(std::int32_t index) const
 {
     if (m_director != nullptr)
         m_director->PlayGuiSound(index);
+}
+
+void CQVGuiChoiceFlowPage::ShowInfoBox(const std::vector<std::int32_t>& ids, std::int32_t kind,
+                                       std::uint32_t message) const
+{
+    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
+    CQVGuiInGameDirector* const inGame = client != nullptr ? client->GetInGameGuiDirector() : nullptr;
+    CQVGuiInGameBoxes* const boxes = inGame != nullptr ? inGame->GetBoxes() : nullptr;
+    CQVGuiSkillInfoBox* const box = boxes != nullptr ? boxes->skillInfoBox.get() : nullptr;
+    if (box == nullptr)
+        return;
+    box->SetAbilities(ids, kind);
+    box->GetMessage().GetText().GetStyle().SetStrRef(static_cast<std::int32_t>(message));
+    m_director->AddPanel(box, CQVGuiDirector::kAddModal, true);
 }
 
 void CQVGuiChoiceFlowPage::Clear()

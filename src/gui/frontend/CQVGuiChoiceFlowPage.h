@@ -7,7 +7,9 @@
 // choice tells it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "gui/CQVGuiButton.h"
@@ -39,6 +41,8 @@ public:
     static constexpr std::uint32_t kAddStrRef = 38455;
     static constexpr std::uint32_t kRemoveStrRef = 38456;
     static constexpr std::uint32_t kLevelUpTitleStrRef = 1071;
+    static constexpr std::int32_t kFeatKind = 1;
+    static constexpr std::int32_t kPowerKind = 2;
 
     CQVGuiChoiceFlowPage() = default;
     // The lists let their borrowed items go first.
@@ -61,6 +65,24 @@ public:
     void SelectNode(std::int32_t id);
     // The node under the pointer in the list's selected row; -1 none.
     std::int32_t NodeUnderPointer(const CQVGuiPanel& panel) const;
+    // The list's press (504): the node under the pointer, selected; its
+    // double press (505): that node when it is the selected one. -1 for a
+    // release or no node.
+    std::int32_t PressedNode(const CQVGuiPanel& panel, const CQVGuiControl& list);
+    std::int32_t DoublePressedNode(const CQVGuiPanel& panel, const CQVGuiControl& list) const;
+    // The step keys and the stick's directions move in the flow.
+    static bool IsNavigation(std::int32_t event);
+    // A choice's lists of ids.
+    template <typename Id>
+    static bool ListHas(const std::vector<Id>& list, Id id)
+    {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    }
+    template <typename Id>
+    static void ListRemove(std::vector<Id>& list, Id id)
+    {
+        list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    }
     void ShowRemaining(std::int32_t picks);
     void ShowName(std::uint32_t stringRef);
     // The description becomes the description list's only item, as tall
@@ -70,6 +92,10 @@ public:
     // 57 and 58 scroll the description (as 49 and 50).
     void ScrollDescription(std::int32_t event);
     void PlaySound(std::int32_t index) const;
+    // The in-game director's skill information box lists the ids of the
+    // kind (1 feats, 2 powers) under the message, added modally; nothing
+    // without the box.
+    void ShowInfoBox(const std::vector<std::int32_t>& ids, std::int32_t kind, std::uint32_t message) const;
     // The rows leave the list and go.
     void Clear();
 

@@ -5,6 +5,8 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "gui/CQVGuiInGamePanels.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiLevelUpPanel.h"
 #include "gui/hud/IosFloatingButtonIcon.h"
@@ -13,6 +15,8 @@
 
 namespace {
 
+using Page = CQVGuiChoiceFlowPage;
+
 constexpr const char* kLayoutName = "FTCHRGEN";
 constexpr std::uint32_t kStepPanelFlags = CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen;
 
@@ -20,16 +24,6 @@ const CQVGuiChoiceFlowPage::Tags kTags{
     "STD_REMAINING_SELECTIONS_LBL", "STD_SELECTIONS_REMAINING_LBL", "LB_FEATS", "LBL_NAME", "BTN_ACCEPT",
     "BTN_RECOMMENDED",              "BTN_BACK",                     "BTN_SELECT",
 };
-
-bool Contains(const std::vector<std::uint16_t>& list, std::uint16_t feat)
-{
-    return std::find(list.begin(), list.end(), feat) != list.end();
-}
-
-void Remove(std::vector<std::uint16_t>& list, std::uint16_t feat)
-{
-    list.erase(std::remove(list.begin(), list.end(), feat), list.end());
-}
 
 // A pick count as an allowance: one more, so that what stays reachable
 // stays listed once every pick is used; none without picks.
@@ -41,12 +35,6 @@ std::uint8_t AllowanceOf(std::uint8_t picks)
 std::uint8_t PickCount(std::int32_t picks)
 {
     return static_cast<std::uint8_t>(std::clamp(picks, 0, 255));
-}
-
-bool IsNavigation(std::int32_t event)
-{
-    return (event >= GuiEvent::kLeft && event <= GuiEvent::kDown) ||
-           (event >= GuiEvent::kStickUp && event <= GuiEvent::kStickRight);
 }
 
 } // namespace
@@ -61,7 +49,7 @@ CQVGuiFeatsCharGen::CQVGuiFeatsCharGen(CQVGuiDirector* director, CQVCCreature* c
     ReleaseLayout();
     m_page.Arrange(*this, kFeatsStrRef, 'x');
     if (levelUp != 0)
-        m_page.GetTitle().GetText().GetStyle().SetStrRef(static_cast<std::int32_t>(CQVGuiChoiceFlowPage::kLevelUpTitleStrRef));
+        m_page.GetTitle().GetText().GetStyle().SetStrRef(static_cast<std::int32_t>(Page::kLevelUpTitleStrRef));
     if (bonus != 0)
         m_page.GetSubtitle().GetText().GetStyle().SetStrRef(static_cast<std::int32_t>(kBonusSubtitleStrRef));
     PrepareFeatLists();
@@ -105,10 +93,12 @@ void CQVGuiFeatsCharGen::PrepareFeatLists()
         stats->GrantLevelFeats(&granted);
         for (const std::int32_t feat : granted) {
             const auto id = static_cast<std::uint16_t>(feat);
-            if (!Contains(m_granted, id))
+            if (!Page::ListHas(m_granted, id))
                 m_granted.push_back(id);
-            if (!Contains(m_owned, id))
+            if (!Page::ListHas(m_owned, id)) {
+                m_newlyGranted.push_back(feat);
                 m_mode |= kGrantedBoxWaiting;
+            }
         }
     }
     std::int32_t general = 0;
@@ -137,8 +127,8 @@ void CQVGuiFeatsCharGen::BuildAvailableFeats()
         return;
     for (std::uint32_t id = 0; id < rules->GetFeatCount(); ++id) {
         const auto feat = static_cast<std::uint16_t>(id);
-        if (rules->GetFeat(id) == nullptr || Contains(m_owned, feat) || Contains(m_granted, feat) ||
-            Contains(m_chosen, feat) || Contains(m_available, feat))
+        if (rules->GetFeat(id) == nullptr || Page::ListHas(m_owned, feat) || Page::ListHas(m_granted, feat) ||
+            Page::ListHas(m_chosen, feat) || Page::ListHas(m_available, feat))
             continue;
         if (stats->CanSelectFeat(feat, m_generalAllowance, m_bonusAllowance, &m_chosen))
             m_available.push_back(feat);
@@ -171,13 +161,13 @@ void CQVGuiFeatsCharGen::RefreshFeatFlow()
 
 std::uint8_t CQVGuiFeatsCharGen::StateOf(std::uint16_t feat) const
 {
-    if (Contains(m_available, feat))
+    if (Page::ListHas(m_available, feat))
         return kAvailable;
-    if (Contains(m_chosen, feat))
+    if (Page::ListHas(m_chosen, feat))
         return kChosen;
-    if (Contains(m_owned, feat))
+    if (Page::ListHas(m_owned, feat))
         return kOwned;
-    if (Contains(m_granted, feat))
+    if (Page::ListHas(m_granted, feat))
         return kGranted;
     return kOutOfReach;
 }
@@ -236,7 +226,7 @@ void CQVGuiFeatsCharGen::ToggleFeat(std::uint16_t feat)
 
 void CQVGuiFeatsCharGen::ChooseFeat(std::uint16_t feat)
 {
-    Remove(m_available, feat);
+    Page::ListRemove(m_available, feat);
     const CExoText name = NameOf(feat);
     const auto after = std::find_if(m_chosen.begin(), m_chosen.end(),
                                     [this, &name](std::uint16_t chosen) { return name < NameOf(chosen); });
@@ -250,7 +240,7 @@ void CQVGuiFeatsCharGen::UnchooseFeat(std::uint16_t feat)
 {
     const CQVRules* const rules = GetRules();
     const CQVCCreatureStats* const stats = Stats();
-    Remove(m_chosen, feat);
+    Page::ListRemove(m_chosen, feat);
     ++m_picksLeft;
     // A follow-up whose prerequisite went goes too, and the test starts
     // over with the one it needed gone.
@@ -259,7 +249,7 @@ void CQVGuiFeatsCharGen::UnchooseFeat(std::uint16_t feat)
         for (const std::uint16_t chosen : m_chosen) {
             const CQVFeatEntry* const entry = rules != nullptr ? rules->GetFeat(chosen) : nullptr;
             if (entry == nullptr || stats == nullptr || !stats->HasRequiredFeats(*entry, &m_chosen)) {
-                Remove(m_chosen, chosen);
+                Page::ListRemove(m_chosen, chosen);
                 ++m_picksLeft;
                 dropped = true;
                 break;
@@ -281,9 +271,11 @@ void CQVGuiFeatsCharGen::ChooseRecommendedFeats()
     while (!m_chosen.empty())
         UnchooseFeat(m_chosen.front());
     for (const std::uint16_t feat : recommended) {
-        if (Contains(m_available, feat) && m_picksLeft > 0)
+        if (Page::ListHas(m_available, feat) && m_picksLeft > 0)
             ChooseFeat(feat);
     }
+    m_page.ShowInfoBox(std::vector<std::int32_t>(recommended.begin(), recommended.end()),
+                       CQVGuiChoiceFlowPage::kFeatKind, kRecommendedMessage);
     RefreshFeatFlow();
 }
 
@@ -367,7 +359,7 @@ void CQVGuiFeatsCharGen::HandleInputEvent(std::int32_t event, bool pressed)
             m_page.ScrollDescription(event);
             break;
         default:
-            if (IsNavigation(event)) {
+            if (Page::IsNavigation(event)) {
                 const std::int32_t reached = m_page.GetFlow().Navigate(event);
                 ShowFeat(reached < 0 ? kNoFeat : static_cast<std::uint16_t>(reached));
             }
@@ -377,27 +369,19 @@ void CQVGuiFeatsCharGen::HandleInputEvent(std::int32_t event, bool pressed)
     CQVGuiPanel::HandleInputEvent(event, pressed);
     // The list's own answer to a step key must not part its row from the
     // flow's selection.
-    if (pressed && IsNavigation(event))
+    if (pressed && Page::IsNavigation(event))
         m_page.SelectNode(m_current);
 }
 
 void CQVGuiFeatsCharGen::OnListPressed(CQVGuiControl* control)
 {
-    if (!control->GetLastPressed())
-        return;
-    const std::int32_t feat = m_page.NodeUnderPointer(*this);
-    if (feat < 0)
-        return;
-    m_page.SelectNode(feat);
-    ShowFeat(static_cast<std::uint16_t>(feat));
+    if (const std::int32_t feat = m_page.PressedNode(*this, *control); feat >= 0)
+        ShowFeat(static_cast<std::uint16_t>(feat));
 }
 
 void CQVGuiFeatsCharGen::OnListDoublePressed(CQVGuiControl* control)
 {
-    if (!control->GetLastPressed())
-        return;
-    const std::int32_t feat = m_page.NodeUnderPointer(*this);
-    if (feat >= 0 && feat == m_page.GetFlow().GetSelectedId())
+    if (const std::int32_t feat = m_page.DoublePressedNode(*this, *control); feat >= 0)
         ToggleFeat(static_cast<std::uint16_t>(feat));
 }
 
@@ -412,8 +396,20 @@ void CQVGuiFeatsCharGen::OnActivate()
     if ((m_mode & kGrantedBoxWaiting) == 0)
         return;
     m_mode &= static_cast<std::uint8_t>(~kGrantedBoxWaiting);
-    if (CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr)
-        client->ShowTutorialPopup(kGrantedTutorial);
+    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
+    CQVGuiInGameDirector* const inGame = client != nullptr ? client->GetInGameGuiDirector() : nullptr;
+    CQVGuiInGameBoxes* const boxes = inGame != nullptr ? inGame->GetBoxes() : nullptr;
+    if (boxes != nullptr && boxes->tutorialBox != nullptr && client->ShowTutorialPopup(kGrantedTutorial)) {
+        // The granted feats follow the tutorial.
+        boxes->tutorialBox->SetCallback(this, &CQVGuiFeatsCharGen::OnTutorialClosed, nullptr);
+        return;
+    }
+    m_page.ShowInfoBox(m_newlyGranted, CQVGuiChoiceFlowPage::kFeatKind, kGrantedMessage);
+}
+
+void CQVGuiFeatsCharGen::OnTutorialClosed(CQVGuiMessageBox&, void*)
+{
+    m_page.ShowInfoBox(m_newlyGranted, CQVGuiChoiceFlowPage::kFeatKind, kGrantedMessage);
 }
 
 void CQVGuiFeatsCharGen::Draw(float timeStep)

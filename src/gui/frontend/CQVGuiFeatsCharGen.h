@@ -18,6 +18,7 @@
 
 class CQVCCreature;
 class CQVCCreatureStats;
+class CQVGuiMessageBox;
 
 class CQVGuiFeatsCharGen : public CQVGuiPanel {
 public:
@@ -37,6 +38,8 @@ public:
     static constexpr std::uint32_t kOutOfReachRefusal = 42184;
     static constexpr std::uint32_t kPicksLeftRefusal = 48215;
     static constexpr std::int32_t kGrantedTutorial = 18;
+    static constexpr std::uint32_t kGrantedMessage = 42258;
+    static constexpr std::uint32_t kRecommendedMessage = 42256;
 
     CQVGuiFeatsCharGen(CQVGuiDirector* director, CQVCCreature* creature, std::int32_t levelUp, std::int32_t bonus);
     ~CQVGuiFeatsCharGen() override;
@@ -56,6 +59,7 @@ public:
 
     void OnListPressed(CQVGuiControl* control);
     void OnListDoublePressed(CQVGuiControl* control);
+    void OnTutorialClosed(CQVGuiMessageBox& box, void* user);
 
     void PrepareFeatLists();
     void BuildAvailableFeats();
@@ -91,6 +95,9 @@ private:
     std::vector<std::uint16_t> m_granted;
     std::vector<std::uint16_t> m_chosen;
     std::vector<std::uint16_t> m_available;
+    // The feats the level grants that the creature did not have: the
+    // granted-feats box's.
+    std::vector<std::int32_t> m_newlyGranted;
     std::uint16_t m_current = kNoFeat;
     std::uint8_t m_currentState = kOutOfReach;
     std::uint8_t m_generalPicks = 0;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using Page = CQVGuiChoiceFlowPage;
+
 constexpr const char* kLayoutName = "pwrlvlup";
 // A "MasterSpell" of -2 marks a power no one learns by choice.
 constexpr std::int32_t kNotChoosable = -2;
@@ -35,22 +37,6 @@ CExoText NameOf(std::int32_t power)
 {
     const CQVSpellEntry* const spell = SpellOf(power);
     return spell != nullptr ? spell->GetNameText() : CExoText();
-}
-
-bool Contains(const std::vector<std::int32_t>& list, std::int32_t power)
-{
-    return std::find(list.begin(), list.end(), power) != list.end();
-}
-
-void Remove(std::vector<std::int32_t>& list, std::int32_t power)
-{
-    list.erase(std::remove(list.begin(), list.end(), power), list.end());
-}
-
-bool IsNavigation(std::int32_t event)
-{
-    return (event >= GuiEvent::kLeft && event <= GuiEvent::kDown) ||
-           (event >= GuiEvent::kStickUp && event <= GuiEvent::kStickRight);
 }
 
 } // namespace
@@ -100,7 +86,7 @@ void CQVGuiPowersLevelUp::PreparePowerLists()
         const std::int32_t count = stats->GetKnownSpellCount(slot, 0);
         for (std::int32_t index = 0; index < count; ++index) {
             const std::int32_t power = stats->GetKnownSpellAt(slot, 0, static_cast<std::uint32_t>(index));
-            if (!Contains(m_known, power))
+            if (!Page::ListHas(m_known, power))
                 InsertByName(m_known, power);
         }
     }
@@ -118,7 +104,7 @@ void CQVGuiPowersLevelUp::BuildAvailablePowers()
     if (table == nullptr || stats == nullptr)
         return;
     for (std::int32_t power = 0; power < table->GetCount(); ++power) {
-        if (Contains(m_known, power) || Contains(m_chosen, power) || Contains(m_available, power))
+        if (Page::ListHas(m_known, power) || Page::ListHas(m_chosen, power) || Page::ListHas(m_available, power))
             continue;
         const CQVSpellEntry* const spell = table->GetEntry(power);
         if (spell == nullptr || spell->masterSpells[0] == kNotChoosable || spell->Name == 0)
@@ -155,11 +141,11 @@ void CQVGuiPowersLevelUp::RefreshPowerFlow()
 
 std::uint8_t CQVGuiPowersLevelUp::StateOf(std::int32_t power) const
 {
-    if (Contains(m_known, power))
+    if (Page::ListHas(m_known, power))
         return kKnown;
-    if (Contains(m_chosen, power))
+    if (Page::ListHas(m_chosen, power))
         return kChosen;
-    if (Contains(m_available, power))
+    if (Page::ListHas(m_available, power))
         return kAvailable;
     return kOutOfReach;
 }
@@ -205,7 +191,7 @@ void CQVGuiPowersLevelUp::TogglePower(std::int32_t power)
 
 void CQVGuiPowersLevelUp::ChoosePower(std::int32_t power)
 {
-    Remove(m_available, power);
+    Page::ListRemove(m_available, power);
     InsertByName(m_chosen, power);
     if (m_picksLeft > 0)
         --m_picksLeft;
@@ -215,7 +201,7 @@ void CQVGuiPowersLevelUp::ChoosePower(std::int32_t power)
 void CQVGuiPowersLevelUp::UnchoosePower(std::int32_t power)
 {
     const CQVCCreatureStats* const stats = Stats();
-    Remove(m_chosen, power);
+    Page::ListRemove(m_chosen, power);
     ++m_picksLeft;
     // A higher tier whose lower one went goes too, and the test starts over.
     for (bool dropped = true; dropped;) {
@@ -223,7 +209,7 @@ void CQVGuiPowersLevelUp::UnchoosePower(std::int32_t power)
         for (const std::int32_t chosen : m_chosen) {
             const CQVSpellEntry* const spell = SpellOf(chosen);
             if (spell == nullptr || stats == nullptr || !stats->MeetsPowerPrerequisites(*spell, &m_chosen)) {
-                Remove(m_chosen, chosen);
+                Page::ListRemove(m_chosen, chosen);
                 ++m_picksLeft;
                 dropped = true;
                 break;
@@ -244,9 +230,10 @@ void CQVGuiPowersLevelUp::ChooseRecommendedPowers()
     while (!m_chosen.empty())
         UnchoosePower(m_chosen.front());
     for (const std::int32_t power : recommended) {
-        if (Contains(m_available, power) && m_picksLeft > 0)
+        if (Page::ListHas(m_available, power) && m_picksLeft > 0)
             ChoosePower(power);
     }
+    m_page.ShowInfoBox(recommended, CQVGuiChoiceFlowPage::kPowerKind, kRecommendedMessage);
     RefreshPowerFlow();
 }
 
@@ -266,7 +253,8 @@ void CQVGuiPowersLevelUp::FinishPowers()
         return;
     }
     if (CQVCCreatureStats* const stats = Stats(); stats != nullptr && stats->ClassCount > 0) {
-        const auto slot = static_cast<std::uint8_t>(std::min<std::uint8_t>(stats->ClassCount, CQVCCreatureStats::kClassSlotCount) - 1);
+        const std::uint8_t slots = std::min<std::uint8_t>(stats->ClassCount, CQVCCreatureStats::kClassSlotCount);
+        const auto slot = static_cast<std::uint8_t>(slots - 1);
         for (const std::int32_t power : m_chosen)
             stats->AddKnownSpell(slot, power);
     }
@@ -305,33 +293,25 @@ void CQVGuiPowersLevelUp::HandleInputEvent(std::int32_t event, bool pressed)
             m_page.ScrollDescription(event);
             break;
         default:
-            if (IsNavigation(event))
+            if (Page::IsNavigation(event))
                 ShowPower(m_page.GetFlow().Navigate(event));
             break;
         }
     }
     CQVGuiPanel::HandleInputEvent(event, pressed);
-    if (pressed && IsNavigation(event))
+    if (pressed && Page::IsNavigation(event))
         m_page.SelectNode(m_current);
 }
 
 void CQVGuiPowersLevelUp::OnListPressed(CQVGuiControl* control)
 {
-    if (!control->GetLastPressed())
-        return;
-    const std::int32_t power = m_page.NodeUnderPointer(*this);
-    if (power < 0)
-        return;
-    m_page.SelectNode(power);
-    ShowPower(power);
+    if (const std::int32_t power = m_page.PressedNode(*this, *control); power >= 0)
+        ShowPower(power);
 }
 
 void CQVGuiPowersLevelUp::OnListDoublePressed(CQVGuiControl* control)
 {
-    if (!control->GetLastPressed())
-        return;
-    const std::int32_t power = m_page.NodeUnderPointer(*this);
-    if (power >= 0 && power == m_page.GetFlow().GetSelectedId())
+    if (const std::int32_t power = m_page.DoublePressedNode(*this, *control); power >= 0)
         TogglePower(power);
 }
 

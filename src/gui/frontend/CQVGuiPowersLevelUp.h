@@ -30,6 +30,7 @@ public:
     static constexpr std::uint32_t kOutOfReachRefusal = 42186;
     static constexpr std::uint32_t kPicksLeftRefusal = 48210;
     static constexpr std::int32_t kPowersTutorial = 19;
+    static constexpr std::uint32_t kRecommendedMessage = 42257;
 
     CQVGuiPowersLevelUp(CQVGuiDirector* director, ObjectId creature);
     ~CQVGuiPowersLevelUp() override;

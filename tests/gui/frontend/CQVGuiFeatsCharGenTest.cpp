@@ -149,7 +149,8 @@ TEST_F(CQVGuiFeatsCharGenTest, RefusalsExplainThemselvesAndLeaveTheChoice)
     Toggle(feats, Chain::kGuard);
     ASSERT_EQ(feats.GetPicksLeft(), 0);
     EXPECT_TRUE(std::ranges::count(feats.GetAvailableFeats(), Chain::kDraw) == 0);
-    const std::uint16_t other = feats.GetAvailableFeats().empty() ? Chain::kGuardImproved : feats.GetAvailableFeats()[0];
+    const std::vector<std::uint16_t>& available = feats.GetAvailableFeats();
+    const std::uint16_t other = available.empty() ? Chain::kGuardImproved : available[0];
     struct Case {
         std::uint16_t feat;
         std::uint32_t notice;
@@ -188,7 +189,8 @@ TEST_F(CQVGuiFeatsCharGenTest, TheRecommendedChoiceReplacesTheChoice)
     DataTools::SetCells(Table("feat"), Chain::kGuardMaster, {{"SOLD_Recom", "1"}});
     DataTools::SetCells(Table("feat"), Chain::kGuard, {{"SOLD_Recom", "2"}});
     CQVGuiFeatsCharGen& feats = OpenFeats(1, true);
-    const auto other = std::ranges::find_if(feats.GetAvailableFeats(), [](std::uint16_t feat) { return feat != Chain::kGuard; });
+    const auto other =
+        std::ranges::find_if(feats.GetAvailableFeats(), [](std::uint16_t feat) { return feat != Chain::kGuard; });
     ASSERT_NE(other, feats.GetAvailableFeats().end());
     const std::uint16_t first = *other;
     feats.ToggleFeat(first);

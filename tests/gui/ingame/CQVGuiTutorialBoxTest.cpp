@@ -61,7 +61,10 @@ protected:
     CClientAppCore& Core() { return *m_client.GetCore(); }
     CQVGuiInGameDirector& InGame() { return *m_client.GetInGameGuiDirector(); }
     CQVGuiTutorialBox& Box() { return *InGame().GetBoxes()->tutorialBox; }
-    bool BoxUp() const { return m_director->HasPanel(m_client.GetInGameGuiDirector()->GetBoxes()->tutorialBox.get()) != 0; }
+    bool BoxUp() const
+    {
+        return m_director->HasPanel(m_client.GetInGameGuiDirector()->GetBoxes()->tutorialBox.get()) != 0;
+    }
     std::int32_t OkCaption() { return Box().GetOkButton().GetCaption().GetStyle().GetStrRef(); }
     // Offers the tutorial and lets the next frame's step show it.
     bool Offer(std::int32_t row, ObjectId first = kInvalidObjectId, std::int32_t value = 0)
