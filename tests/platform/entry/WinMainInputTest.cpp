@@ -294,7 +294,7 @@ TEST_F(WinMainTest, TheBackgroundTheQuickSaveButtonAndF5QuickSaveAndF9ASecondLat
     m_hooks.pumpMicroseconds = 100000;
     m_hooks.passToGameHooks = true;
     const std::string shotName = "{kApplicationSupportFolderType}\\quickloadshot";
-    enum class Step { Enter, LiftFinger, Tapped, Saving, EarlyLoad, Walking, Load, Loaded, Shot, Done };
+    enum class Step { Enter, FadedIn, LiftFinger, Tapped, Saving, EarlyLoad, Walking, Load, Loaded, Shot, Done };
     Step step = Step::Enter;
     std::uint64_t stepFrame = 0;
     std::filesystem::path saveFolder;
@@ -357,6 +357,14 @@ TEST_F(WinMainTest, TheBackgroundTheQuickSaveButtonAndF5QuickSaveAndF9ASecondLat
             SDL_PushEvent(&background);
             backgroundSaveWritten = std::filesystem::exists(saveFolder / "savegame.sav");
             std::filesystem::remove_all(saveFolder, ignored);
+            next(Step::FadedIn);
+            return;
+        }
+        case Step::FadedIn: {
+            // The save hands control back with a fade from black, which
+            // takes the taps until it clears.
+            if (framesInStep() < 2 || game->client->GetInGameGuiDirector()->IsFading())
+                return;
             // A finger on the heads-up display's quick-save button.
             CQVGuiMainInterface& hud = *game->client->GetInGameGuiDirector()->GetMainInterfacePanel();
             const CQVGuiExtent panel = hud.GetScreenRect();
