@@ -121,7 +121,10 @@ bool CQVSMessage::HandleGuiContainer(CQVSPlayer& player, std::uint8_t minor)
         }
         return true;
     }
-    if (CQVSItem* const item = server->FindItem(container); item != nullptr && item->IsContainer()) {
+    // A container item closes only for the creature that carries it.
+    CQVSCreature* const creature = FindServerCreature(closer);
+    if (CQVSItem* const item = server->FindItem(container);
+        item != nullptr && item->IsContainer() && creature != nullptr && creature->CarriesItem(*item)) {
         item->CloseContainer(closer, takeAll ? 1 : 0);
     }
     return true;

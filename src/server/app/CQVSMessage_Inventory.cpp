@@ -33,14 +33,6 @@ constexpr std::uint32_t kPairSlotBits = (1u << 14) - 1;
 // The item script run by minor 12.
 constexpr const char* kItemUseScript = "itemuse";
 
-// The item is the creature's: in its (party) items, inside a container it
-// carries, or worn.
-bool IsHeldBy(CQVSCreature& creature, const CQVSItem& item)
-{
-    return creature.GetItemRepository(1).ContainsItem(&item, 1) != 0 ||
-           creature.GetInventory().HasItemEquipped(&item) != 0;
-}
-
 std::uint32_t AllowedSlots(const CQVSItem& item)
 {
     const CQVBaseItemEntry* const row = item.GetBaseItemRow();
@@ -94,7 +86,7 @@ bool CQVSMessage::HandleInventory(CQVSPlayer& player, std::uint8_t minor)
     const auto strict = [this] { return !IsReadPastEnd() && !HasUnreadData(); };
     const auto heldItem = [&](ObjectId id) -> CQVSItem* {
         CQVSItem* const item = server != nullptr ? server->FindItem(id) : nullptr;
-        return item != nullptr && creature != nullptr && IsHeldBy(*creature, *item) ? item : nullptr;
+        return item != nullptr && creature != nullptr && creature->CarriesItem(*item) ? item : nullptr;
     };
     switch (minor) {
     case kEquip: {
@@ -191,9 +183,9 @@ bool CQVSMessage::HandleInventoryEquipPair(CQVSCreature* creature)
     CServerExoApp* const server = GetServerExoApp();
     CQVSItem* const first = server->FindItem(firstId);
     CQVSItem* const second = hasSecond ? server->FindItem(secondId) : nullptr;
-    if (first == nullptr || !IsHeldBy(*creature, *first))
+    if (first == nullptr || !creature->CarriesItem(*first))
         return false;
-    const bool secondHeld = second != nullptr && IsHeldBy(*creature, *second);
+    const bool secondHeld = second != nullptr && creature->CarriesItem(*second);
     const bool firstInPlace = IsInPlace(*creature, *first, hasSecond ? CQVInventory::kSlotRightHand : 0);
     const bool secondInPlace = !hasSecond || (second != nullptr && IsInPlace(*creature, *second, 0));
     if (firstInPlace && secondInPlace) {

@@ -233,3 +233,29 @@ TEST_F(ItemRepositoryTest, ABagNeverGoesIntoABagInsideIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemRepositoryTest, AContainerItemClosesByTheClientsMessageOnlyForTheCreatureCarryingIt)
+{
+    CQVSItem* const bag = NewItem(kSatchel);
+    bag->OpenContainer(Hero().GetId());
+    m_client.Take(CQVSMessage::kMajorContainer);
+    const auto close = [this, bag] {
+        std::vector<std::uint8_t> record{'p', 25, 2};
+        const ObjectId clientId = bag->GetId() | 0x80000000u;
+        for (int byte = 0; byte < 8; ++byte)
+            record.push_back(byte < 4 ? static_cast<std::uint8_t>(clientId >> (8 * byte)) : 0);
+        record.insert(record.end(), {0, 0, 0, 0});
+        return Core().GetMessageObject()->HandleClientMessage(Player().GetPlayerId(), record.data(),
+                                                              static_cast<std::uint32_t>(record.size()));
+    };
+    EXPECT_TRUE(close());
+    EXPECT_TRUE(bag->HasFlag(CQVSItem::kFlagOpen)) << "a bag lying elsewhere stays open";
+    CQVSItem* held = bag;
+    Hero().GetItemRepository(1).StoreItem(held, 0, 0, 0);
+    EXPECT_TRUE(close());
+    EXPECT_FALSE(bag->HasFlag(CQVSItem::kFlagOpen));
+}
+
+} // namespace

@@ -132,3 +132,35 @@ TEST_F(ItemUsesTest, TheUsesUpdateSendsOnlyChangedCounts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemUsesTest, EachKindOfCostReadiesItsPropertyAndAMaskAloneIsTenBytes)
+{
+    // Cost 1 by its Useable flag, 2-6 by the charges, 8-12 by the uses per
+    // day, 7 and 13-18 always; 19 and another kind of property never.
+    CQVItemPropertyEntry other = UseProperty(7);
+    other.kind = 0;
+    CQVItemPropertyEntry perDay = UseProperty(8);
+    perDay.usesPerDay = 2;
+    const std::vector<CQVItemPropertyEntry> uses = {UseProperty(1), UseProperty(3), perDay,        UseProperty(7),
+                                                    UseProperty(13), UseProperty(18), UseProperty(19), other};
+    CQVSItem* const device = Usable(kMedpack, uses);
+    device->charges = 1;
+    device->SyncPropertyUses();
+    const auto first = UsesUpdates();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_GE(first[0].size(), 10u);
+    EXPECT_EQ(first[0][8], 0x3F);
+
+    // Only property 3 (cost 7) left: its bit goes, no count changes.
+    CQVSItem* const lamp = Usable(kMedpack, {UseProperty(7)});
+    lamp->SyncPropertyUses();
+    const auto lit = UsesUpdates();
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_EQ(lit[0].size(), 10u) << "the id and the two masks";
+    EXPECT_EQ(lit[0][8], 0x01);
+    EXPECT_EQ(lit[0][9], 0x00);
+}
+
+} // namespace
