@@ -183,13 +183,17 @@ SDL_Window* GetTestGLWindow()
     if (!g_testWindow) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_EGL, 1);
         RequestOpenGLES2();
-        const char* const driver = SDL_GetCurrentVideoDriver();
-        const bool offscreen = driver != nullptr && std::strcmp(driver, kOffscreenVideoDriver) == 0;
-        g_testWindow = SDL_CreateWindow("TESTGL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        offscreen ? kOffscreenSurfaceWidth : kTestWindowWidth,
-                                        offscreen ? kOffscreenSurfaceHeight : kTestWindowHeight, kTestWindowFlags);
-        if (g_testWindow && offscreen)
-            SDL_SetWindowSize(g_testWindow, kTestWindowWidth, kTestWindowHeight);
+        g_testWindow = SDL_CreateWindow("TESTGL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kTestWindowWidth,
+                                        kTestWindowHeight, kTestWindowFlags);
+        // The driver is known once a window has started the video.
+        const char* const driver = g_testWindow ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver != nullptr && std::strcmp(driver, kOffscreenVideoDriver) == 0) {
+            SDL_DestroyWindow(g_testWindow);
+            g_testWindow = SDL_CreateWindow("TESTGL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            kOffscreenSurfaceWidth, kOffscreenSurfaceHeight, kTestWindowFlags);
+            if (g_testWindow)
+                SDL_SetWindowSize(g_testWindow, kTestWindowWidth, kTestWindowHeight);
+        }
     }
     return g_testWindow;
 }
