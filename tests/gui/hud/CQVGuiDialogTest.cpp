@@ -205,7 +205,8 @@ TEST_F(CQVGuiDialogTest, ALineShowsItsPartsUnderTheDialogueInputAndTheEndGivesTh
 }
 
 // A reply whose listener has no copy on the client yet waits, asked again
-// each frame, and goes to the owner once the listener appears.
+// each frame, and goes to the owner once the listener appears, or after
+// 1.5 s of game time without him.
 TEST_F(CQVGuiDialogTest, AReplyWaitingForItsListenerIsReportedOnceItAppears)
 {
     InGame().SetConversationPending(true);
@@ -232,6 +233,22 @@ TEST_F(CQVGuiDialogTest, AReplyWaitingForItsListenerIsReportedOnceItAppears)
     ferryman.release();
     InGame().ProcessSelectedReply();
     EXPECT_FALSE(InGame().IsReplySelected()) << "handed over once";
+
+    // A listener that never comes is waited for 1.5 s of game time.
+    CQVWorldClock& clock = Core().worldTimer;
+    clock.Freeze();
+    clock.SetFrozenDayAndTime(3, 10000);
+    list.replies[0].listener = list.replies[1].listener = 0x80000078;
+    InGame().SetConversationEntries(list);
+    InGame().SelectReply(1, 1, 1);
+    InGame().ProcessSelectedReply();
+    clock.SetFrozenDayAndTime(3, 11499);
+    InGame().ProcessSelectedReply();
+    EXPECT_TRUE(InGame().IsReplySelected()) << "still within the wait";
+    clock.SetFrozenDayAndTime(3, 11500);
+    InGame().ProcessSelectedReply();
+    EXPECT_FALSE(InGame().IsReplySelected()) << "gone without him";
+    clock.Thaw();
 }
 
 TEST_F(CQVGuiDialogTest, AcceptOnALineAloneAsksTheOwnersServerObjectToSkipIt)

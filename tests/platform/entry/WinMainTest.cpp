@@ -1047,6 +1047,8 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     bool talkDialogueCamera = false;
     std::uint32_t talkLocks = 0;
     std::string talkVoice;
+    std::int32_t talkSpeakerAnimation = -1;
+    std::int32_t talkListenerAnimation = -1;
     ObjectId talkVoiceSpeaker = kInvalidObjectId;
     std::int32_t afterInputMode = -1;
     bool afterHudShown = false;
@@ -1116,6 +1118,10 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
             if (const CExoSoundStream* const voice = director->GetVoiceOverStream())
                 talkVoice = voice->GetResName().GetChars();
             talkVoiceSpeaker = director->GetVoiceOverSpeaker();
+            talkSpeakerAnimation = client->GetCreatureById(harbourmasterCopy)->GetCurrentAnimation();
+            talkListenerAnimation =
+                client->GetCreatureById(CClientExoApp::ServerToClientObjectId(server->GetPlayerCreatureId()))
+                    ->GetCurrentAnimation();
         }
         IosDialogReplies& list = cinematic->GetTopPanel().GetTouchList();
         if (!shot && !lines.empty() && top->IsDone() && bottom->IsDone() && list.GetRowCount() > 0) {
@@ -1182,6 +1188,8 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     EXPECT_TRUE(talkDialogueCamera);
     EXPECT_EQ(talkVoice, "tw_hm_evening") << "his greeting's voice";
     EXPECT_EQ(talkVoiceSpeaker, harbourmasterCopy);
+    EXPECT_EQ(talkSpeakerAnimation, CQVGuiInGameDirector::kTalkAnimation) << "his line names no animation: he talks";
+    EXPECT_EQ(talkListenerAnimation, CQVGuiInGameDirector::kListenAnimation) << "and the traveller listens";
     EXPECT_NE(talkLocks & CQVGuiInGameDirector::kConversationInputLock, 0u) << "the spoken line holds its lock";
     EXPECT_EQ(afterInputMode, 0) << "the game's input back";
     EXPECT_TRUE(afterHudShown) << "the heads-up display back";
