@@ -1,6 +1,8 @@
 #include "gui/ingame/CQVGuiSkillFlow.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "client/CQVCCreatureStats.h"
 #include "gui/CQVGuiDirector.h"
@@ -302,26 +304,36 @@ void CQVGuiSkillFlowList::BuildPowers(const CQVSCreatureStatistics& statistics, 
         return;
     const CQVSpellTable& table = *rules->GetSpellTable();
     const std::vector<std::int32_t> powers = SortedPowers();
+    // Every improved form comes after every base in the sorted list, so the
+    // first usable one of each talent and tier is found in one pass.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::array<std::int32_t, 3>> forms;
+    std::size_t firstImproved = powers.size();
     for (std::size_t index = 0; index < powers.size(); ++index) {
+        const CQVSpellEntry& spell = *table.GetEntry(powers[index]);
+        const std::int32_t tier = PowerTier(spell);
+        if (tier == 0)
+            continue;
+        firstImproved = std::min(firstImproved, index);
+        if (tier > 2 || (!showAll && !statistics.HasKnownSpell(0, static_cast<std::uint32_t>(powers[index]), 1)))
+            continue;
+        auto found = forms.try_emplace({PowerTalentKind(spell), PowerTalentValue(spell)},
+                                       std::array<std::int32_t, 3>{-1, -1, -1})
+                         .first;
+        std::int32_t& slot = found->second[static_cast<std::size_t>(tier)];
+        if (slot == CQVGuiSkillFlow::kEmptyNode)
+            slot = powers[index];
+    }
+    for (std::size_t index = 0; index < firstImproved; ++index) {
         const CQVSpellEntry& base = *table.GetEntry(powers[index]);
-        if (PowerTier(base) > 0)
-            break;
         if (!showAll && !statistics.HasKnownSpell(0, static_cast<std::uint32_t>(powers[index]), 0))
             continue;
         std::array<std::int32_t, 3> ids{powers[index], CQVGuiSkillFlow::kEmptyNode, CQVGuiSkillFlow::kEmptyNode};
         std::array<CResName, 3> icons{base.IconResRef, CResName(), CResName()};
-        const std::int32_t kind = PowerTalentKind(base);
-        const std::int32_t value = PowerTalentValue(base);
-        for (std::size_t later = index + 1; later < powers.size(); ++later) {
-            const CQVSpellEntry& spell = *table.GetEntry(powers[later]);
-            const std::int32_t tier = PowerTier(spell);
-            if (PowerTalentKind(spell) != kind || PowerTalentValue(spell) != value || tier < 1 || tier > 2 ||
-                ids[static_cast<std::size_t>(tier)] != CQVGuiSkillFlow::kEmptyNode)
-                continue;
-            if (!showAll && !statistics.HasKnownSpell(0, static_cast<std::uint32_t>(powers[later]), 1))
-                continue;
-            ids[static_cast<std::size_t>(tier)] = powers[later];
-            icons[static_cast<std::size_t>(tier)] = spell.IconResRef;
+        const auto found = forms.find({PowerTalentKind(base), PowerTalentValue(base)});
+        for (std::size_t tier = 1; found != forms.end() && tier < 3; ++tier) {
+            ids[tier] = found->second[tier];
+            if (ids[tier] != CQVGuiSkillFlow::kEmptyNode)
+                icons[tier] = table.GetEntry(ids[tier])->IconResRef;
         }
         AppendRow(ids, icons);
     }
