@@ -1,7 +1,7 @@
 #include "gui/ingame/CQVGuiSkillFlow.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "client/CQVCCreatureStats.h"
@@ -24,10 +24,9 @@ constexpr std::uint8_t kIconAlignment = 18;
 constexpr std::int32_t kSoundMove = 1;
 constexpr std::uint8_t kPlayerPowers = 1;
 
-CQVGuiImageInfo OwnSizeImage(const char* picture)
+CQVGuiImageInfo OwnSizeImage()
 {
     CQVGuiImageInfo style;
-    style.SetPicture(CResName(picture), false);
     style.SetDrawStyle(1);
     style.SetAlignment(kIconAlignment);
     return style;
@@ -100,17 +99,14 @@ void BuildFeatRows(const CQVRules& rules, const BaseCounts& baseCounts, const Fo
 
 CQVGuiSkillFlow::CQVGuiSkillFlow()
 {
-    const CQVGuiBorderInfo frameStyle(CResName("border2d"), CResName("border1d"), CResName(),
-                                      CQVGuiBorderInfo::kFillNone, 0, Vector{1.0f, 1.0f, 1.0f}, 0, 1.0f);
+    const CQVGuiBorderInfo frameStyle(CResName(), CResName(), CResName(), CQVGuiBorderInfo::kFillNone, 0,
+                                      Vector{1.0f, 1.0f, 1.0f}, 0, 1.0f);
     for (Node& node : m_nodes) {
         node.frame.SetStyle(CQVGuiExtent{}, frameStyle);
-        node.icon.SetStyle(CQVGuiExtent{}, OwnSizeImage(""));
-        CQVGuiImageInfo indent;
-        indent.SetPicture(CResName("lbl_indent"), false);
-        node.indent.SetStyle(CQVGuiExtent{}, indent);
+        node.icon.SetStyle(CQVGuiExtent{}, OwnSizeImage());
     }
     for (CQVGuiImage& arrow : m_arrows)
-        arrow.SetStyle(CQVGuiExtent{}, OwnSizeImage("lbl_skarr"));
+        arrow.SetStyle(CQVGuiExtent{}, OwnSizeImage());
     SetExtent(CQVGuiExtent{0, 0, kRowWidth, kRowHeight});
 }
 
@@ -136,8 +132,26 @@ void CQVGuiSkillFlow::SetExtent(const CQVGuiExtent& extent)
     CQVGuiControl::SetExtent(extent);
 }
 
+void CQVGuiSkillFlow::MakePictures()
+{
+    m_picturesMade = true;
+    for (Node& node : m_nodes) {
+        node.frame.GetStyle().SetCorner(CResName("border2d"), false);
+        node.frame.GetStyle().SetEdge(CResName("border1d"), false);
+        node.indent.GetStyle().SetPicture(CResName("lbl_indent"), false);
+        node.icon.GetStyle().SetPicture(node.iconName, false);
+    }
+    for (CQVGuiImage& arrow : m_arrows)
+        arrow.GetStyle().SetPicture(CResName("lbl_skarr"), false);
+    // The pictures are placed in the row's rectangles, the icons by their
+    // frames' edges.
+    SetExtent(GetExtent());
+}
+
 void CQVGuiSkillFlow::Draw(float timeStep)
 {
+    if (!m_picturesMade)
+        MakePictures();
     for (Node& node : m_nodes) {
         if (node.id == kEmptyNode)
             continue;
@@ -155,7 +169,30 @@ void CQVGuiSkillFlow::SetNode(std::int32_t node, std::int32_t id, const CResName
 {
     Node& entry = m_nodes[Index(node)];
     entry.id = id;
-    entry.icon.GetStyle().SetPicture(id == kEmptyNode ? CResName() : icon, false);
+    entry.iconName = id == kEmptyNode ? CResName() : icon;
+    if (m_picturesMade)
+        entry.icon.GetStyle().SetPicture(entry.iconName, false);
+}
+
+void CQVGuiSkillFlow::Reset()
+{
+    for (Node& node : m_nodes) {
+        node.id = kEmptyNode;
+        node.iconName = CResName();
+        if (m_picturesMade)
+            node.icon.GetStyle().SetPicture(CResName(), false);
+        node.state = 0;
+        node.selected = false;
+        CQVGuiBorderInfo& frame = node.frame.GetStyle();
+        frame.SetAlpha(1.0f);
+        frame.SetColour(Vector{1.0f, 1.0f, 1.0f});
+        frame.SetPulsing(false, false, false);
+        node.icon.GetStyle().SetAlpha(1.0f);
+        node.indent.GetStyle().SetAlpha(1.0f);
+    }
+    for (CQVGuiImage& arrow : m_arrows)
+        arrow.GetStyle().SetAlpha(1.0f);
+    SetExtent(CQVGuiExtent{0, 0, kRowWidth, kRowHeight});
 }
 
 void CQVGuiSkillFlow::SetNodeState(std::int32_t node, std::uint8_t state)
@@ -232,13 +269,23 @@ CQVGuiSkillFlowList::~CQVGuiSkillFlowList() = default;
 
 void CQVGuiSkillFlowList::Clear()
 {
+    for (std::unique_ptr<CQVGuiSkillFlow>& row : m_rows) {
+        row->Reset();
+        m_spareRows.push_back(std::move(row));
+    }
     m_rows.clear();
 }
 
 CQVGuiSkillFlow& CQVGuiSkillFlowList::AppendRow(const std::array<std::int32_t, 3>& ids,
                                                 const std::array<CResName, 3>& icons)
 {
-    auto row = std::make_unique<CQVGuiSkillFlow>();
+    std::unique_ptr<CQVGuiSkillFlow> row;
+    if (m_spareRows.empty()) {
+        row = std::make_unique<CQVGuiSkillFlow>();
+    } else {
+        row = std::move(m_spareRows.back());
+        m_spareRows.pop_back();
+    }
     for (std::int32_t node = 0; node < CQVGuiSkillFlow::kNodeCount; ++node)
         row->SetNode(node, ids[static_cast<std::size_t>(node)], icons[static_cast<std::size_t>(node)]);
     m_rows.push_back(std::move(row));
@@ -263,35 +310,35 @@ std::int32_t CQVGuiSkillFlowList::PowerTalentValue(const CQVSpellEntry& spell)
     return code < 0 ? 0 : (code % 1000) / 10;
 }
 
-std::vector<std::int32_t> CQVGuiSkillFlowList::SortedPowers()
+std::vector<CQVGuiSkillFlowList::PowerKey> CQVGuiSkillFlowList::SortedPowerKeys()
 {
-    std::vector<std::int32_t> powers;
+    std::vector<PowerKey> keys;
     const CQVRules* const rules = GetRules();
     const CQVSpellTable* const table = rules != nullptr ? rules->GetSpellTable() : nullptr;
     if (table == nullptr)
-        return powers;
-    // The keys are read once: the sort compares each power many times.
-    struct Key {
-        std::int32_t tier;
-        std::int32_t kind;
-        std::int32_t value;
-        std::int32_t id;
-    };
-    std::vector<Key> keys;
+        return keys;
+    keys.reserve(static_cast<std::size_t>(table->GetCount()));
     for (std::int32_t id = 0; id < table->GetCount(); ++id) {
         const CQVSpellEntry* const spell = table->GetEntry(id);
         if (spell != nullptr && spell->UserType == kPlayerPowers && spell->Name != 0)
             keys.push_back({PowerTier(*spell), PowerTalentKind(*spell), PowerTalentValue(*spell), id});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& left, const Key& right) {
+    std::stable_sort(keys.begin(), keys.end(), [](const PowerKey& left, const PowerKey& right) {
         if (left.tier != right.tier)
             return left.tier < right.tier;
         if (left.kind != right.kind)
             return left.kind > right.kind;
         return left.value < right.value;
     });
+    return keys;
+}
+
+std::vector<std::int32_t> CQVGuiSkillFlowList::SortedPowers()
+{
+    const std::vector<PowerKey> keys = SortedPowerKeys();
+    std::vector<std::int32_t> powers;
     powers.reserve(keys.size());
-    for (const Key& key : keys)
+    for (const PowerKey& key : keys)
         powers.push_back(key.id);
     return powers;
 }
@@ -303,33 +350,33 @@ void CQVGuiSkillFlowList::BuildPowers(const CQVSCreatureStatistics& statistics, 
     if (rules == nullptr || rules->GetSpellTable() == nullptr)
         return;
     const CQVSpellTable& table = *rules->GetSpellTable();
-    const std::vector<std::int32_t> powers = SortedPowers();
+    const std::vector<PowerKey> powers = SortedPowerKeys();
     // Every improved form comes after every base in the sorted list, so the
     // first usable one of each talent and tier is found in one pass.
-    std::map<std::pair<std::int32_t, std::int32_t>, std::array<std::int32_t, 3>> forms;
+    std::unordered_map<std::int64_t, std::array<std::int32_t, 3>> forms;
+    const auto talent = [](const PowerKey& key) {
+        return static_cast<std::int64_t>(key.kind) << 32 | static_cast<std::uint32_t>(key.value);
+    };
     std::size_t firstImproved = powers.size();
     for (std::size_t index = 0; index < powers.size(); ++index) {
-        const CQVSpellEntry& spell = *table.GetEntry(powers[index]);
-        const std::int32_t tier = PowerTier(spell);
-        if (tier == 0)
+        const PowerKey& key = powers[index];
+        if (key.tier == 0)
             continue;
         firstImproved = std::min(firstImproved, index);
-        if (tier > 2 || (!showAll && !statistics.HasKnownSpell(0, static_cast<std::uint32_t>(powers[index]), 1)))
+        if (key.tier > 2 || (!showAll && !statistics.HasKnownSpell(0, static_cast<std::uint32_t>(key.id), 1)))
             continue;
-        auto found = forms.try_emplace({PowerTalentKind(spell), PowerTalentValue(spell)},
-                                       std::array<std::int32_t, 3>{-1, -1, -1})
-                         .first;
-        std::int32_t& slot = found->second[static_cast<std::size_t>(tier)];
+        auto found = forms.try_emplace(talent(key), std::array<std::int32_t, 3>{-1, -1, -1}).first;
+        std::int32_t& slot = found->second[static_cast<std::size_t>(key.tier)];
         if (slot == CQVGuiSkillFlow::kEmptyNode)
-            slot = powers[index];
+            slot = key.id;
     }
     for (std::size_t index = 0; index < firstImproved; ++index) {
-        const CQVSpellEntry& base = *table.GetEntry(powers[index]);
-        if (!showAll && !statistics.HasKnownSpell(0, static_cast<std::uint32_t>(powers[index]), 0))
+        const PowerKey& key = powers[index];
+        if (!showAll && !statistics.HasKnownSpell(0, static_cast<std::uint32_t>(key.id), 0))
             continue;
-        std::array<std::int32_t, 3> ids{powers[index], CQVGuiSkillFlow::kEmptyNode, CQVGuiSkillFlow::kEmptyNode};
-        std::array<CResName, 3> icons{base.IconResRef, CResName(), CResName()};
-        const auto found = forms.find({PowerTalentKind(base), PowerTalentValue(base)});
+        std::array<std::int32_t, 3> ids{key.id, CQVGuiSkillFlow::kEmptyNode, CQVGuiSkillFlow::kEmptyNode};
+        std::array<CResName, 3> icons{table.GetEntry(key.id)->IconResRef, CResName(), CResName()};
+        const auto found = forms.find(talent(key));
         for (std::size_t tier = 1; found != forms.end() && tier < 3; ++tier) {
             ids[tier] = found->second[tier];
             if (ids[tier] != CQVGuiSkillFlow::kEmptyNode)

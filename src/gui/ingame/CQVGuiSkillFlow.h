@@ -53,9 +53,13 @@ public:
     // A node's id (-1 empty) and the icon shown for it.
     void SetNode(std::int32_t node, std::int32_t id, const CResName& icon);
     std::int32_t GetNodeId(std::int32_t node) const { return m_nodes[Index(node)].id; }
+    const CResName& GetIconName(std::int32_t node) const { return m_nodes[Index(node)].iconName; }
     std::uint8_t GetNodeState(std::int32_t node) const { return m_nodes[Index(node)].state; }
     bool IsNodeSelected(std::int32_t node) const { return m_nodes[Index(node)].selected; }
     void SetNodeSelected(std::int32_t node, bool selected) { m_nodes[Index(node)].selected = selected; }
+    // Back to a new row's nodes: empty, state 0, none selected, the looks of
+    // a new row.
+    void Reset();
     // Stores the state and restyles the node (and the arrow into it).
     void SetNodeState(std::int32_t node, std::uint8_t state);
     // Arrow 0 leads into node 1, arrow 1 into node 2; each is drawn while
@@ -76,14 +80,19 @@ private:
         CQVGuiBorder frame;
         CQVGuiImage icon;
         CQVGuiImage indent;
+        CResName iconName;
         std::int32_t id = kEmptyNode;
         std::uint8_t state = 0;
         bool selected = false;
     };
+    // The pictures are made as the row is first drawn: a list of many rows
+    // is built far more often than all of it is seen.
+    void MakePictures();
     static std::size_t Index(std::int32_t node) { return node <= 0 ? 0 : (node >= 2 ? 2 : 1); }
 
     std::array<Node, kNodeCount> m_nodes;
     std::array<CQVGuiImage, 2> m_arrows;
+    bool m_picturesMade = false;
 };
 
 class CQVGuiSkillFlowList {
@@ -124,6 +133,14 @@ public:
     // table a player uses (UserType 1) with a name, by tier, then talent
     // kind from 3 down, then talent value, spell id order within.
     static std::vector<std::int32_t> SortedPowers();
+    // A sorted power with its keys.
+    struct PowerKey {
+        std::int32_t tier;
+        std::int32_t kind;
+        std::int32_t value;
+        std::int32_t id;
+    };
+    static std::vector<PowerKey> SortedPowerKeys();
     // A power's tier, talent kind and talent value, from its first talent
     // code; all 0 without one.
     static std::int32_t PowerTier(const CQVSpellEntry& spell);
@@ -136,6 +153,9 @@ private:
     void MarkSelection(bool selected);
 
     std::vector<std::unique_ptr<CQVGuiSkillFlow>> m_rows;
+    // Rows a rebuild cleared, reset and kept for the next build, which
+    // makes rows far more often than the list's size changes.
+    std::vector<std::unique_ptr<CQVGuiSkillFlow>> m_spareRows;
     std::uint8_t m_selectedNode = 0;
     // Wide enough for every row a table can give.
     std::uint32_t m_selectedRow = 0;

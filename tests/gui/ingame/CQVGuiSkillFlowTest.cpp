@@ -134,7 +134,7 @@ TEST_F(SkillFlowTest, PowerChainsKeepTheKnownFormsThatCanBePaidForUnlessAllAreSh
                                                                             Power::kMendMaster}));
     EXPECT_EQ(Ids(*RowOf(list, Power::kStun)), (std::array<std::int32_t, 3>{Power::kStun, -1, Power::kStunMaster}));
     EXPECT_EQ(RowOf(list, Power::kStillMind)->GetNodeId(1), -1);
-    EXPECT_EQ(RowOf(list, Power::kMend)->GetIcon(1).GetStyle().GetPicture(), CResName("ip_mendwounds2"));
+    EXPECT_EQ(RowOf(list, Power::kMend)->GetIconName(1), CResName("ip_mendwounds2"));
     const std::vector<std::int32_t> sorted = CQVGuiSkillFlowList::SortedPowers();
     const auto at = [&](std::int32_t id) { return std::find(sorted.begin(), sorted.end(), id) - sorted.begin(); };
     EXPECT_LT(at(Power::kMend), at(Power::kStillMind));
@@ -166,7 +166,7 @@ TEST_F(SkillFlowTest, OwnedFeatChainsHoldOnlyTheFollowUpsTheCreatureHas)
     list.BuildOwnedFeats(*m_statistics);
     ASSERT_EQ(list.GetRowCount(), 1u);
     EXPECT_EQ(Ids(*list.GetRow(0)), (std::array<std::int32_t, 3>{Feat::kGuard, -1, Feat::kGuardMaster}));
-    EXPECT_EQ(list.GetRow(0)->GetIcon(0).GetStyle().GetPicture(), CResName("if_guardstance"));
+    EXPECT_EQ(list.GetRow(0)->GetIconName(0), CResName("if_guardstance"));
     m_statistics->AddFeat(Feat::kDrawMaster);
     list.BuildOwnedFeats(*m_statistics);
     EXPECT_EQ(list.GetRowCount(), 1u) << "a master form without its base makes no row";
