@@ -6,13 +6,14 @@
 
 namespace {
 
-// The sound of a row of "AmbientSound"; the empty name when the table, the
-// row or its cell is missing, or the cell is no plain resource name.
-CResName AmbientSoundName(std::int32_t row)
+// The "Resource" of a row of the rules' table; the empty name when the
+// table, the row or its cell is missing, or the cell is no plain resource
+// name.
+CResName TrackName(CQVRulesTableSet::Slot tableId, std::int32_t row)
 {
     const CQVRules* const rules = GetRules();
     const C2DA* const table = rules != nullptr && rules->GetTableSet() != nullptr
-                                  ? rules->GetTableSet()->GetTable(CQVRulesTableSet::AmbientSound)
+                                  ? rules->GetTableSet()->GetTable(tableId)
                                   : nullptr;
     CExoText name;
     if (table == nullptr || row < 0 || !table->GetString(row, "Resource", name) || !CResName::IsPlainName(name)) {
@@ -21,16 +22,28 @@ CResName AmbientSoundName(std::int32_t row)
     return CResName(name.GetChars());
 }
 
+CResName AmbientSoundName(std::int32_t row)
+{
+    return TrackName(CQVRulesTableSet::AmbientSound, row);
+}
+
 } // namespace
 
 CQVCAmbientSound::CQVCAmbientSound()
 {
     m_loop.SetLooping(true);
+    m_music.SetLooping(true);
 }
 
 void CQVCAmbientSound::PlayMusic(std::int32_t on)
 {
     musicPlaying = on;
+    if (on == 0) {
+        m_musicRow = -1;
+        m_music.FadeOut(kMusicFadeMs);
+    } else {
+        StartMusic();
+    }
 }
 
 void CQVCAmbientSound::SetMusicDelay(std::int32_t ms)
@@ -43,21 +56,25 @@ void CQVCAmbientSound::SetMusicDelay(std::int32_t ms)
 void CQVCAmbientSound::SetMusicDay(std::int32_t track)
 {
     musicDay = track;
+    StartMusic();
 }
 
 void CQVCAmbientSound::SetMusicNight(std::int32_t track)
 {
     musicNight = track;
+    StartMusic();
 }
 
 void CQVCAmbientSound::PlayBattleMusic(std::int32_t on)
 {
     battleMusicPlaying = on;
+    StartMusic();
 }
 
 void CQVCAmbientSound::SetMusicBattle(std::int32_t track)
 {
     musicBattle = track;
+    StartMusic();
 }
 
 void CQVCAmbientSound::PlayAmbient(std::int32_t on)
@@ -115,18 +132,21 @@ void CQVCAmbientSound::CopySettings(const Settings& settings)
     if (m_ambientOn) {
         StartLoop();
     }
+    StartMusic();
 }
 
 void CQVCAmbientSound::Start()
 {
     m_playing = true;
     StartLoop();
+    StartMusic();
 }
 
 void CQVCAmbientSound::Stop(bool fullStop)
 {
     m_ambientOn = false;
     m_loop.Stop();
+    StopMusic();
     if (fullStop) {
         m_playing = false;
     }
@@ -136,6 +156,7 @@ void CQVCAmbientSound::Restart()
 {
     if (m_playing) {
         StartLoop();
+        StartMusic();
     }
 }
 
@@ -148,6 +169,7 @@ void CQVCAmbientSound::SetNight(bool night)
     if (m_ambientOn) {
         StartLoop();
     }
+    StartMusic();
 }
 
 std::int32_t CQVCAmbientSound::CurrentRow() const
@@ -177,4 +199,43 @@ void CQVCAmbientSound::ReplaceLoopIfPlaying(bool night)
     if (m_ambientOn && night == m_night) {
         StartLoop();
     }
+}
+
+std::int32_t CQVCAmbientSound::WantedMusicRow() const
+{
+    if (!m_playing) {
+        return -1;
+    }
+    if (battleMusicPlaying != 0) {
+        return musicBattle;
+    }
+    if (musicPlaying == 0) {
+        return -1;
+    }
+    return m_night ? musicNight : musicDay;
+}
+
+void CQVCAmbientSound::StartMusic()
+{
+    const std::int32_t row = WantedMusicRow();
+    if (row == m_musicRow && (row < 0 || m_music.IsPlaying())) {
+        return;
+    }
+    StopMusic();
+    if (row < 0) {
+        return;
+    }
+    const CResName name = TrackName(CQVRulesTableSet::AmbientMusic, row);
+    if (!name.IsSet()) {
+        return;
+    }
+    if (m_music.Play(name.GetText(), CExoSoundStream::kTypeMp3, 0, 1) != 0) {
+        m_musicRow = row;
+    }
+}
+
+void CQVCAmbientSound::StopMusic()
+{
+    m_music.Stop();
+    m_musicRow = -1;
 }

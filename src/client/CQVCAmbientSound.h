@@ -1,15 +1,16 @@
 // The ambient sound of a client area: the client's side of the area's music
 // and ambient settings (CQVAmbientSound), kept as the server sends them, and
 // the day or night ambient loop that plays from them once the area's sounds
-// start. Tracks are rows of the rules' "AmbientSound" and "AmbientMusic"
-// tables; the music settings are kept for the music streams, which nothing
-// plays yet. The movie queue stops it entirely before a list of movies
+// start, with the day or night music (or the battle music while it is on)
+// streamed from "STREAMMUSIC". Tracks are rows of the rules' "AmbientSound"
+// and "AmbientMusic" tables; a row the table lacks plays nothing. The movie queue stops it entirely before a list of movies
 // plays; a save or a load screen stops it and restarts it after.
 #pragma once
 
 #include <cstdint>
 
 #include "audio/CExoSoundSource.h"
+#include "audio/CExoSoundStream.h"
 #include "game/CQVAmbientSound.h"
 
 class CQVCAmbientSound final : public CQVAmbientSound {
@@ -31,15 +32,17 @@ public:
         std::uint8_t ambientSndNitVol = 0;
     };
 
-    // The fade of an ambient loop switched off.
+    // The fades of an ambient loop and of the music switched off.
     static constexpr std::uint32_t kAmbientFadeMs = 6000;
+    static constexpr std::uint32_t kMusicFadeMs = 800;
 
     CQVCAmbientSound();
     ~CQVCAmbientSound() = default;
 
-    // The server's settings, in its order. Music: stored. Ambient: switched
-    // off, the loop fades out; switched on, it starts again; a new day or
-    // night sound replaces the one playing.
+    // The server's settings, in its order. Switched off, the music and the
+    // ambient loop fade out; switched on, they start again; a new track or
+    // sound of the time of day replaces the one playing, a new battle track
+    // the battle music playing.
     void PlayMusic(std::int32_t on) override;
     // Only delays above 0 are kept.
     void SetMusicDelay(std::int32_t ms) override;
@@ -76,6 +79,9 @@ public:
     // and a sound device plays).
     bool IsAmbientOn() const { return m_ambientOn; }
     const CExoSoundSource& GetLoop() const { return m_loop; }
+    const CExoSoundStream& GetMusic() const { return m_music; }
+    // The "AmbientMusic" row the music stream plays; -1 while none plays.
+    std::int32_t GetMusicRow() const { return m_musicRow; }
 
 private:
     std::int32_t CurrentRow() const;
@@ -83,8 +89,18 @@ private:
     // Starts the loop of the time of day from its beginning.
     void StartLoop();
     void ReplaceLoopIfPlaying(bool night);
+    // The row the music plays now: the battle track while battle music is
+    // on, else the track of the time of day; -1 while the music is off.
+    std::int32_t WantedMusicRow() const;
+    // Plays the wanted row from its beginning (nothing for a row without a
+    // stream), in place of the one playing; the row playing goes on, and
+    // with no row wanted a fade goes on.
+    void StartMusic();
+    void StopMusic();
 
     CExoSoundSource m_loop;
+    CExoSoundStream m_music;
+    std::int32_t m_musicRow = -1;
     bool m_playing = false;
     bool m_ambientOn = false;
     bool m_night = false;

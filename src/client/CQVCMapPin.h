@@ -16,6 +16,7 @@ public:
     std::uint32_t GetKey() const { return m_key; }
     const CExoText& GetNote() const { return m_note; }
     bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsPlayerMade() const { return m_playerMade; }
 
 private:

@@ -84,6 +84,16 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleGuiQuickbar(minor);
     case M::PopUpGUIPanel:
         return HandlePopUpGUIPanel(minor);
+    case M::Party:
+        return HandleParty(minor);
+    case M::Camera:
+        return HandleCamera(minor);
+    case M::Sound:
+        return HandleSound(minor);
+    case M::Ambient:
+        return HandleAmbient(minor);
+    case M::MapPin:
+        return HandleMapPin(minor);
     case M::GuiInfoPopup:
         return minor == kInfoPopupTaken;
     case M::CharList:

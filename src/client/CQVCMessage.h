@@ -229,6 +229,29 @@ public:
     // for an id without fields. A short body leaves the read past its end.
     std::unique_ptr<CQVMessageData> ReadFeedbackFields(std::int32_t id);
 
+    // ---- Party and camera (CQVCMessage_Party.cpp). The party lists (1 the
+    // whole list, 3 a member joined, 4 one left) and an invitation (9) are
+    // read and looked up, with no further effect; other minors are
+    // refused. The camera's view (1) turns, moves or tilts the module's
+    // camera by the flags' fields; its mode (2) goes to the options, a free
+    // mode also as the one remembered. Always false, as the family is.
+    bool HandleParty(std::uint8_t minor);
+    bool HandleCamera(std::uint8_t minor);
+
+    // ---- Sounds (CQVCMessage_Sound.cpp). A sound object starts (2), stops
+    // (3) or moves (5); an id that is no sound object changes nothing. The
+    // current area's ambient object takes the music and ambient settings
+    // 1 to 8 in the server's order; without an area nothing changes. False
+    // for a body that is not whole and for other minors (of 40 unread).
+    bool HandleSound(std::uint8_t minor);
+    bool HandleAmbient(std::uint8_t minor);
+
+    // ---- Map pins (CQVCMessage_MapPin.cpp): a waypoint's pin of the
+    // current area switched on or off (1), a pin the player placed added to
+    // it (4). False for a body that is not whole, a place that is no
+    // number, a pin without an area, and other minors.
+    bool HandleMapPin(std::uint8_t minor);
+
     // ---- Senders.
     // Asks for the server's state (1/0).
     bool SendServerStatusRequest();

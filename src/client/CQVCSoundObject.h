@@ -1,12 +1,15 @@
 // The client's copy of a server sound object (the same id with bit 31 set).
 // The server hands it its fades and retunings directly; the copy keeps
 // whether it plays, its volume, pitch variation and fixed variance for the
-// sound it plays.
+// sound it plays. The server's sound messages start, stop and move it: its
+// source plays the first sound of its list where it stands, raised by its
+// height offset.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "audio/CExoSoundSource.h"
 #include "client/CQVCObject.h"
 #include "resources/CResName.h"
 
@@ -36,6 +39,19 @@ public:
     }
     float GetPitch() const { return m_pitch; }
 
+    // Starts playing: a source that has ended starts again from the
+    // beginning, its start taken from the client's world clock; an object
+    // already active keeps playing as it is.
+    void Start();
+    // Stops playing: inactive, the source stopped.
+    void Stop();
+    // The object stands there and its source at the height offset above.
+    void SetPosition(const Vector& position);
+    void SetHeightOffset(float offset) { m_heightOffset = offset; }
+    const CExoSoundSource& GetSource() const { return m_source; }
+    // The client world clock's microseconds when the source last started.
+    std::uint64_t GetStartMicroseconds() const { return m_startMicroseconds; }
+
     void SetPlaying(bool playing) { m_playing = playing; }
     void SetLooping(bool looping) { m_looping = looping; }
     bool IsLooping() const { return m_looping; }
@@ -61,4 +77,7 @@ private:
     float m_fixedVariance = 1.0f;
     float m_pitch = 1.0f;
     std::int32_t m_fadeMilliseconds = 0;
+    float m_heightOffset = 0.0f;
+    CExoSoundSource m_source;
+    std::uint64_t m_startMicroseconds = 0;
 };

@@ -10,32 +10,11 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCMessage.h"
 #include "resources/CTlkTable.h"
+#include "support/ServerRecord.h"
 
 namespace {
 
-class Record {
-public:
-    Record(std::uint8_t major, std::uint8_t minor) : m_bytes{'P', major, minor} {}
-    Record& U8(std::uint8_t value) { return Bytes(&value, 1); }
-    Record& U16(std::uint16_t value) { return Bytes(&value, 2); }
-    Record& U32(std::uint32_t value) { return Bytes(&value, 4); }
-    Record& Float(float value) { return Bytes(&value, 4); }
-    Record& Text(const std::string& text)
-    {
-        U32(static_cast<std::uint32_t>(text.size()));
-        return Bytes(text.data(), text.size());
-    }
-    const std::vector<std::uint8_t>& Get() const { return m_bytes; }
-
-private:
-    Record& Bytes(const void* value, std::size_t size)
-    {
-        const auto* const bytes = static_cast<const std::uint8_t*>(value);
-        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
-        return *this;
-    }
-    std::vector<std::uint8_t> m_bytes;
-};
+using Record = Zel::Test::ServerRecord;
 
 class ClientAreaMessagesTest : public testing::Test {
 protected:

@@ -567,7 +567,7 @@ bool CQVSMessage::SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool
     return Send(playerId, kMajorAreaSound, minor);
 }
 
-bool CQVSMessage::SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
+bool CQVSMessage::SendCameraView(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
                                         const std::array<float, 3>& floats)
 {
     BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
@@ -582,6 +582,13 @@ bool CQVSMessage::SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t fla
         WriteUInt8(byte, 8);
     }
     return Send(playerId, kMajorCamera, kCameraView);
+}
+
+bool CQVSMessage::SendCameraMode(std::uint32_t playerId, std::uint8_t mode)
+{
+    BeginWrite(1, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(mode, 8);
+    return Send(playerId, kMajorCamera, kCameraMode);
 }
 
 void CQVSMessage::WriteObjectId(ObjectId id)
@@ -786,23 +793,6 @@ bool CQVSMessage::SendGuiContainerOpen(std::uint32_t playerId, ObjectId containe
     // The client reads the has-items value as 32 bits.
     WriteInt32(hasItems ? 1 : 0, 32);
     return Send(playerId, kMajorContainer, kContainerOpen);
-}
-
-bool CQVSMessage::SendFactionMembers(std::uint32_t playerId, const ObjectId* ids, std::int32_t count,
-                                     std::uint8_t minor, ObjectId excluded)
-{
-    BeginWrite(9, static_cast<std::int32_t>(playerId), 0);
-    std::int32_t written = 0;
-    for (std::int32_t index = 0; index < count; ++index) {
-        written += ids[index] != excluded ? 1 : 0;
-    }
-    WriteInt32(written, 32);
-    for (std::int32_t index = 0; index < count; ++index) {
-        if (ids[index] != excluded) {
-            WriteObjectId(ids[index]);
-        }
-    }
-    return Send(playerId, kMajorFaction, minor);
 }
 
 std::int32_t ComposeFullName(std::int32_t playerId, const CExoLocText& firstName, const CExoLocText& lastName,

@@ -470,8 +470,11 @@ public:
                             std::uint32_t spellId, std::uint8_t pathKind);
     // The player's view: the flags byte, then the floats its bits 1, 2 and
     // 4 name, then the byte when bit 8 is set.
-    bool SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
-                               const std::array<float, 3>& floats);
+    bool SendCameraView(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
+                        const std::array<float, 3>& floats);
+    // The player's camera mode (16/2).
+    static constexpr std::uint8_t kCameraMode = 2;
+    bool SendCameraMode(std::uint32_t playerId, std::uint8_t mode);
 
     // ---- Chat (CQVSMessage_Chat.cpp): spoken and written lines from the
     // server's objects to the players. The chat type is both the delivery
@@ -598,8 +601,19 @@ public:
     static constexpr std::uint8_t kFactionWholeList = 1;
     static constexpr std::uint8_t kFactionMemberJoined = 3;
     static constexpr std::uint8_t kFactionMemberLeft = 4;
-    bool SendFactionMembers(std::uint32_t playerId, const ObjectId* ids, std::int32_t count, std::uint8_t minor,
-                            ObjectId excluded);
+    bool SendPartyMembers(std::uint32_t playerId, const ObjectId* ids, std::int32_t count, std::uint8_t minor,
+                          ObjectId excluded);
+    // The party requests (CQVSMessage_Party.cpp): the member list (2),
+    // leaving (6), removing a member (7), handing on the lead (8), an
+    // invitation (9), refused (10), accepted (11) or withdrawn (12), each
+    // answered with feedback. True for those minors whatever happened,
+    // false for others and a body read past its end.
+    bool HandleParty(CQVSPlayer& player, std::uint8_t minor);
+    // The invitation's checks in order: either creature busy (34), an
+    // invitation waiting (35), a refusal of the asker within 60 s (39), the
+    // target's faction holding two player characters (202); else it is
+    // recorded, both are told (37, 36) and the target's player asked.
+    void HandlePartyInvite(CQVSCreature& asker, ObjectId targetId);
 
     // A localised text as the message's player reads it: false and the
     // text in the player's language (else language 0, else any language the
@@ -664,7 +678,24 @@ public:
     // A waypoint's map note switched on or off.
     static constexpr std::uint8_t kMajorMapPin = 32;
     static constexpr std::uint8_t kMapPinEnabled = 1;
+    static constexpr std::uint8_t kMapPinAdd = 2;
+    static constexpr std::uint8_t kMapPinDelete = 3;
+    static constexpr std::uint8_t kMapPinAdded = 4;
+    static constexpr std::uint8_t kMapPinChange = 5;
     bool SendMapPinEnabled(std::uint32_t playerId, ObjectId waypoint, bool enabled);
+    // The player's pin of the number was made there with the note.
+    bool SendMapPinAdded(std::uint32_t playerId, const CExoText& note, std::uint32_t index, const Vector& position);
+    // The player's pins (CQVSMessage_MapPin.cpp), kept on the creature it
+    // controls: a pin added (2) takes the next number and is answered with
+    // 32/4; a pin deleted (3) loses its variables, the total kept; a pin
+    // changed (5) takes the new place, note and area. False, nothing
+    // changed, for a body with bytes left over, a place that is no number,
+    // a player without a creature or (adding, changing) one in no area, a
+    // change of a pin not made or deleted, and other minors.
+    bool HandleMapPin(CQVSPlayer& player, std::uint8_t minor);
+    bool HandleMapPinAdd(CQVSPlayer& player);
+    bool HandleMapPinDelete(CQVSPlayer& player);
+    bool HandleMapPinChange(CQVSPlayer& player);
     // One game message ('p' record, header included) from the player of
     // the id, handed to its family's handler; a message of no known player
     // is dropped unread (true). False for another kind, a family the

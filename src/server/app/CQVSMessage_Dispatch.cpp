@@ -82,6 +82,10 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
     case M::Death:
         HandleDeath(*player, minor);
         return true;
+    case M::Party:
+        return HandleParty(*player, minor);
+    case M::MapPin:
+        return HandleMapPin(*player, minor);
     case M::ChatReserved:
     case M::GuiQuickbar:
         return true;

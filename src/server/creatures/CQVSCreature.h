@@ -556,6 +556,8 @@ public:
     std::array<std::uint8_t, 4> perceptionRolls{};
     ObjectId partyInviterId = kInvalidObjectId;
     std::int32_t partyInvitationPending = 0;
+    // A busy creature can neither invite nor be invited.
+    bool partyBusy = false;
     WorldStamp partyInvitationStamp;
     // The creatures near enough to witness the spell being cast, rebuilt
     // by CollectSpellWitnesses.

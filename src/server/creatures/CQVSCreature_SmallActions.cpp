@@ -151,7 +151,7 @@ std::int32_t CQVSCreature::RunSendPlayerMessageAction(CQVSQueuedAction& entry)
     CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (player != nullptr) {
         if (CQVSMessage* const message = GetServerAppCore()->GetMessageObject()) {
-            message->SendPlayerViewMessage(player->GetPlayerId(), static_cast<std::uint8_t>(flags),
+            message->SendCameraView(player->GetPlayerId(), static_cast<std::uint8_t>(flags),
                                            static_cast<std::uint8_t>(byte), floats);
         }
     }

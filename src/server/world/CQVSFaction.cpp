@@ -26,7 +26,7 @@ void SendList(ObjectId creature, const ObjectId* ids, std::int32_t count, std::u
     CQVSMessage* const message = server != nullptr ? server->GetMessageObject() : nullptr;
     const CQVSPlayer* const player = FindPlayerControlling(creature);
     if (message != nullptr && player != nullptr) {
-        message->SendFactionMembers(player->GetPlayerId(), ids, count, minor, creature);
+        message->SendPartyMembers(player->GetPlayerId(), ids, count, minor, creature);
     }
 }
 
@@ -144,6 +144,16 @@ std::int32_t CQVSFaction::InviteMember(ObjectId inviteeId, ObjectId inviterId)
         return 0;
     }
     inviter->RememberSentInvitation(inviteeId);
+    return 1;
+}
+
+std::int32_t CQVSFaction::SetLeader(ObjectId member, ObjectId requester)
+{
+    const auto found = std::find(m_members.begin(), m_members.end(), member);
+    if (found == m_members.end() || requester != PickLeaderId()) {
+        return 0;
+    }
+    std::rotate(m_members.begin(), found, found + 1);
     return 1;
 }
 

@@ -53,6 +53,10 @@ public:
     // when the requester is neither the member nor the leader; else the
     // member is removed and 1.
     std::int32_t ExpelMember(ObjectId member, ObjectId requester);
+    // The lead passes to a member at its leader's request: 0 unless the
+    // requester is the leader and the member is in the list; then the
+    // member moves to the front (the others keep their order) and 1.
+    std::int32_t SetLeader(ObjectId member, ObjectId requester);
     // The speaker's chat line to every member that a player controls.
     void SendChatToMembers(ObjectId speaker, const CExoText& text) const;
     // 0 as soon as two members are player characters, else 1.

@@ -35,34 +35,11 @@ constexpr const char* kModule = "tst_pier";
 class InputMessagesTest : public PlayerInModuleFixture {
 protected:
     // The running module with the player's creature standing in its area.
-    CQVSCreature& EnterArea()
-    {
-        ModuleDescription description;
-        description.name = kModule;
-        description.areas.push_back(ModuleArea{"tst_pier", "Pier", {}, {}, {}, {}});
-        ErfArchive archive;
-        archive.kind = ErfKind::Mod;
-        archive.entries = BuildModuleFiles(description);
-        Write(std::string("modules/") + kModule + ".mod", BuildErf(archive));
-        EXPECT_TRUE(Core().LoadModule(CExoText(kModule), nullptr));
-        for (int tick = 0; tick < 3; ++tick) {
-            Core().RunTick();
-        }
-        EXPECT_TRUE(Core().RunModule());
-        EXPECT_TRUE(m_server->CreatePlayerCreature(&Player()));
-        CQVSCreature& hero = *m_server->FindCreature(Player().GetControlledObject());
-        Dispatch(CQVSMessage::kMajorArea, CQVSMessage::kAreaLoaded, {});
-        m_client.net.DrainIncoming(true);
-        m_client.received.clear();
-        return hero;
-    }
+    CQVSCreature& EnterArea() { return EnterOneAreaModule(kModule); }
 
     bool Dispatch(std::uint8_t major, std::uint8_t minor, const std::vector<std::uint8_t>& bytes)
     {
-        std::vector<std::uint8_t> record{'p', major, minor};
-        record.insert(record.end(), bytes.begin(), bytes.end());
-        return m_server->GetMessageObject()->HandleClientMessage(Player().GetPlayerId(), record.data(),
-                                                                 static_cast<std::uint32_t>(record.size()));
+        return DispatchFromPlayer(major, minor, bytes);
     }
 
     bool Input(std::uint8_t minor, const std::vector<std::uint8_t>& body = {})

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ServerTimeFixture.h"
+#include "datatools/Archives.h"
+#include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "exobase/CExoPathAliases.h"
 #include "net/CBaseExoApp.h"
@@ -24,7 +26,9 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/creatures/CQVSCreature.h"
 #include "support/ScopedRules.h"
 
 // The client's side of the transport: keeps each message it receives.
@@ -240,5 +244,38 @@ protected:
             Core().module.reset();
         }
         PlayerWithRulesFixture::TearDown();
+    }
+
+    // A module of one area, running, with the player's creature standing
+    // in it, its area loaded and what the server sent so far dropped.
+    CQVSCreature& EnterOneAreaModule(const char* module)
+    {
+        DataTools::ModuleDescription description;
+        description.name = module;
+        description.areas.push_back(DataTools::ModuleArea{module, "Pier", {}, {}, {}, {}});
+        DataTools::ErfArchive archive;
+        archive.kind = DataTools::ErfKind::Mod;
+        archive.entries = DataTools::BuildModuleFiles(description);
+        Write(std::string("modules/") + module + ".mod", DataTools::BuildErf(archive));
+        EXPECT_TRUE(Core().LoadModule(CExoText(module), nullptr));
+        for (int tick = 0; tick < 3; ++tick) {
+            Core().RunTick();
+        }
+        EXPECT_TRUE(Core().RunModule());
+        EXPECT_TRUE(m_server->CreatePlayerCreature(&Player()));
+        CQVSCreature& hero = *m_server->FindCreature(Player().GetControlledObject());
+        DispatchFromPlayer(CQVSMessage::kMajorArea, CQVSMessage::kAreaLoaded, {});
+        m_client.net.DrainIncoming(true);
+        m_client.received.clear();
+        return hero;
+    }
+
+    // A 'p' record of the fields from the player.
+    bool DispatchFromPlayer(std::uint8_t major, std::uint8_t minor, const std::vector<std::uint8_t>& bytes)
+    {
+        std::vector<std::uint8_t> record{'p', major, minor};
+        record.insert(record.end(), bytes.begin(), bytes.end());
+        return m_server->GetMessageObject()->HandleClientMessage(Player().GetPlayerId(), record.data(),
+                                                                 static_cast<std::uint32_t>(record.size()));
     }
 };
