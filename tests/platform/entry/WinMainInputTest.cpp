@@ -20,7 +20,9 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCAmbientSound.h"
 #include "client/CQVCAnimBase.h"
+#include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "datatools/GuiDirectorData.h"
@@ -37,6 +39,8 @@
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSAmbientSound.h"
+#include "server/world/CQVSArea.h"
 
 namespace {
 
@@ -744,6 +748,95 @@ TEST_F(WinMainTest, ThePointerOnTheDryingNetHoversTheBasketBehindIt)
     ASSERT_EQ(step, Step::Done);
     EXPECT_NE(hovered, net) << "the net is never the hover";
     EXPECT_EQ(hovered, basket) << "the basket behind it is";
+}
+
+// The mooring bell's use script stops the quay's ambient sound: two clicks
+// on the bell (select, then use) walk the traveller up to ring it, and the
+// server's word reaches the client's area, whose ambient loop fades out.
+TEST_F(WinMainTest, RingingTheMooringBellSilencesTheQuaysAmbientSound)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    enum class Step { Enter, Hover, Select, Wait, Done };
+    Step step = Step::Enter;
+    std::uint64_t stepFrame = 0;
+    std::array<int, 2> bellPoint{};
+    ObjectId bell = kInvalidObjectId;
+    bool onBefore = false;
+    bool serverOff = false;
+    bool clientOff = false;
+    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
+    const auto press = [&pending](int x, int y) {
+        const std::uint64_t now = Zel::GetFramesDrawn();
+        pending.emplace_back(now + 1, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
+        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+    };
+    const auto next = [&](Step to) {
+        step = to;
+        stepFrame = Zel::GetFramesDrawn();
+    };
+    m_hooks.step = [&] {
+        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
+            SDL_PushEvent(&pending.front().second);
+            pending.erase(pending.begin());
+        }
+        if (step == Step::Done || Zel::GetFramesDrawn() >= 900) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        const std::optional<RunningGame> game = FindRunningGame();
+        if (!game || game->shown == nullptr || game->client->GetModule()->GetCamera() == nullptr)
+            return;
+        CClientExoApp& client = *game->client;
+        CQVCObject* const bellCopy = FindCopyByTag(client, "tw_bell");
+        CQVCArea* const area = client.GetModule()->GetArea();
+        if (bellCopy == nullptr || area == nullptr)
+            return;
+        if (stepFrame == 0)
+            stepFrame = Zel::GetFramesDrawn();
+        switch (step) {
+        case Step::Enter: {
+            if (Zel::GetFramesDrawn() < stepFrame + 20)
+                return;
+            onBefore = area->GetAmbientSound().IsAmbientOn();
+            bell = bellCopy->GetId();
+            bellPoint = WindowPointOf(client, bellCopy->GetPosition() + Vector{0.0f, 0.0f, 0.4f});
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, bellPoint[0], bellPoint[1]);
+            SDL_PushEvent(&motion);
+            next(Step::Hover);
+            return;
+        }
+        case Step::Hover:
+            if (client.GetCore()->hoverId != bell && Zel::GetFramesDrawn() < stepFrame + 10)
+                return;
+            press(bellPoint[0], bellPoint[1]);
+            next(Step::Select);
+            return;
+        case Step::Select:
+            if (Zel::GetFramesDrawn() < stepFrame + 8)
+                return;
+            press(bellPoint[0], bellPoint[1]);
+            next(Step::Wait);
+            return;
+        case Step::Wait: {
+            const CQVSCreature* const traveller = game->traveller;
+            const CQVSArea* const quay = traveller != nullptr ? traveller->LookUpArea() : nullptr;
+            serverOff = quay != nullptr && quay->GetAmbientSound().ambientPlaying == 0;
+            clientOff = !area->GetAmbientSound().IsAmbientOn();
+            if (serverOff && clientOff)
+                next(Step::Done);
+            return;
+        }
+        case Step::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(onBefore) << "the quay's ambient loop is on as the traveller arrives";
+    EXPECT_TRUE(serverOff) << "the bell's script stopped the area's ambient sound";
+    EXPECT_TRUE(clientOff) << "and the client's area followed";
+    EXPECT_EQ(step, Step::Done);
 }
 
 } // namespace
