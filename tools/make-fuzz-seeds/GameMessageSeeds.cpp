@@ -232,6 +232,66 @@ std::vector<std::string> ClientDispatchSeeds()
     popup.PutU32(7);
     PutText(popup, "A word, traveller.");
     seeds.push_back(Record('P', 36, 1, std::move(popup)));
+    // The party's list, the camera turned and re-moded, a sound object
+    // moved, a pin placed, the music's track, a spell's launch and a shot.
+    DataTools::ByteWriter party;
+    party.PutU32(2);
+    for (const std::uint32_t member : {0x80000012u, 0x80000013u}) {
+        party.PutU32(member);
+        party.PutU32(0);
+    }
+    seeds.push_back(Record('P', 14, 1, std::move(party)));
+    DataTools::ByteWriter view;
+    view.PutU8(0x0F);
+    for (const std::uint32_t value : {0x3FC90FDBu, 0x41200000u, 0x41700000u})
+        view.PutU32(value);
+    view.PutU8(1);
+    seeds.push_back(Record('P', 16, 1, std::move(view)));
+    DataTools::ByteWriter mode;
+    mode.PutU8(1);
+    seeds.push_back(Record('P', 16, 2, std::move(mode)));
+    DataTools::ByteWriter moved;
+    moved.PutU32(0x80000020);
+    moved.PutU32(0);
+    for (const std::uint32_t value : {0x40A00000u, 0x40A00000u, 0x40000000u})
+        moved.PutU32(value);
+    seeds.push_back(Record('P', 23, 5, std::move(moved)));
+    DataTools::ByteWriter pin;
+    for (const std::uint32_t value : {0x40A00000u, 0x40000000u, 0u})
+        pin.PutU32(value);
+    PutText(pin, "Crab pots");
+    pin.PutU32(3);
+    seeds.push_back(Record('P', 32, 4, std::move(pin)));
+    DataTools::ByteWriter track;
+    track.PutU32(1);
+    track.PutU32(12);
+    seeds.push_back(Record('P', 40, 3, std::move(track)));
+    const auto putFlight = [](DataTools::ByteWriter& body, std::uint32_t target) {
+        body.PutU32(0x80000012);
+        body.PutU32(0);
+        body.PutU32(target);
+        body.PutU32(0);
+        for (const std::uint32_t value : {0u, 0u, 0u, 0x40A00000u, 0u, 0u})
+            body.PutU32(value);
+    };
+    DataTools::ByteWriter launch;
+    putFlight(launch, 0x80000099);
+    launch.PutU32(500);
+    launch.PutU8(7);
+    launch.PutU32(0);
+    launch.PutU32(0);
+    launch.PutU32(3);
+    launch.PutU8(4);
+    seeds.push_back(Record('P', 34, 1, std::move(launch)));
+    DataTools::ByteWriter shot;
+    putFlight(shot, 0x80000013);
+    shot.PutU32(300);
+    shot.PutU8(10);
+    shot.PutU32(0);
+    shot.PutU8(2);
+    shot.PutU8(1);
+    shot.PutU32(0);
+    seeds.push_back(Record('P', 34, 2, std::move(shot)));
     return seeds;
 }
 
@@ -329,6 +389,21 @@ std::vector<std::string> ServerDispatchSeeds()
     level.PutU32(4);
     level.PutU8(0);
     seeds.push_back(Record('p', 29, 0, std::move(level)));
+    // A party invitation, the member list, and a map pin added and changed.
+    DataTools::ByteWriter invite;
+    invite.PutU32(0x80000013);
+    invite.PutU32(0);
+    seeds.push_back(Record('p', 14, 9, std::move(invite)));
+    seeds.push_back(Record('p', 14, 2));
+    for (const std::uint8_t minor : {2, 5}) {
+        DataTools::ByteWriter pin;
+        for (const std::uint32_t value : {0x40A00000u, 0x40000000u, 0u})
+            pin.PutU32(value);
+        PutText(pin, "Crab pots");
+        if (minor == 5)
+            pin.PutU32(1);
+        seeds.push_back(Record('p', 32, minor, std::move(pin)));
+    }
     return seeds;
 }
 
