@@ -9,11 +9,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/CExoSoundSystem.h"
@@ -529,12 +531,20 @@ TEST_F(RenderWindowProcTest, WheelPositionIsMadeRelativeToTheWindow)
     Zel::GetEntryState().screenHeight = 768;
     const HWND_Mac* window = Zel::FindWindowRecord(Zel::GetMainWindow());
     ASSERT_NE(window, nullptr);
-    int windowX = 0;
-    int windowY = 0;
-    SDL_GetWindowPosition(window->sdlWindow, &windowX, &windowY);
-    Send(WM_MOUSEWHEEL, 0x00780000, ((windowY + 20) << 16) | (windowX + 30));
-    ASSERT_EQ(m_input.events.size(), 1u);
-    EXPECT_EQ(m_input.events[0].position, ((767u - 20u) << 16) | 30u);
+    int placedX = 0;
+    int placedY = 0;
+    SDL_GetWindowPosition(window->sdlWindow, &placedX, &placedY);
+    // Screen coordinates are packed as two 16-bit words, as the system packs
+    // them: a window left of the screen's origin gives a negative x.
+    const auto word = [](int value) { return static_cast<LPARAM>(static_cast<std::uint16_t>(value)); };
+    for (const auto& [windowX, windowY] : {std::pair{placedX, placedY}, std::pair{-400, 9}}) {
+        SDL_SetWindowPosition(window->sdlWindow, windowX, windowY);
+        m_input.events.clear();
+        Send(WM_MOUSEWHEEL, 0x00780000, (word(windowY + 20) << 16) | word(windowX + 30));
+        ASSERT_EQ(m_input.events.size(), 1u);
+        EXPECT_EQ(m_input.events[0].position, ((767u - 20u) << 16) | 30u) << windowX << ", " << windowY;
+    }
+    SDL_SetWindowPosition(window->sdlWindow, placedX, placedY);
 }
 
 TEST_F(RenderWindowProcTest, MouseWithoutInputDevicesPostsNothing)
