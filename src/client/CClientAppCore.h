@@ -475,9 +475,15 @@ public:
     // one of kNoGraceLocks went too).
     static constexpr std::uint32_t kGraceLocks = 0x4A;
     static constexpr std::uint32_t kNoGraceLocks = 0x14;
+    // Held while the pointer switches between drawn and platform.
+    static constexpr std::uint32_t kInputLockCursorChange = 4;
     static constexpr float kUnlockGraceSeconds = 0.5f;
     void LockInput(std::uint32_t reasons);
     void UnlockInput(std::uint32_t reasons);
+    // The GUI draws its own pointer (1) or the platform's pointer is used
+    // (0): the input library learns which, and the GUI director makes or
+    // removes the drawn pointer.
+    void SetSoftwareCursor(bool software);
     // The cursor's handling resumes in the input object and (unless the
     // options use the platform's pointer) the GUI director, and the
     // platform cursor shows while a pointer is down.

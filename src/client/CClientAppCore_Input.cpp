@@ -180,6 +180,20 @@ void CClientAppCore::UnlockInput(std::uint32_t reasons)
         ResumeCursor();
 }
 
+void CClientAppCore::SetSoftwareCursor(bool software)
+{
+    LockInput(kInputLockCursorChange);
+    if (CExoInput* const input = GetExoInput())
+        input->SelectDevice(software ? kCursorModeDrawn : kCursorModePlatform);
+    if (guiDirector != nullptr) {
+        if (software)
+            guiDirector->CreateCursor();
+        else
+            guiDirector->DestroyCursor();
+    }
+    UnlockInput(kInputLockCursorChange);
+}
+
 void CClientAppCore::SetInputMode(CClientExoApp& client, std::int32_t mode, std::int32_t flag)
 {
     std::int32_t requested = mode;

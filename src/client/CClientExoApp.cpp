@@ -409,6 +409,11 @@ void CClientExoApp::LockInput(std::uint32_t reasons)
     m_core->LockInput(reasons);
 }
 
+void CClientExoApp::SetSoftwareCursor(bool software)
+{
+    m_core->SetSoftwareCursor(software);
+}
+
 void CClientExoApp::UnlockInput(std::uint32_t reasons)
 {
     m_core->UnlockInput(reasons);

@@ -229,6 +229,7 @@ public:
     void ClearFlaggedObjectIds();
     bool IsFlaggedObjectId(ObjectId clientId) const;
     void LockInput(std::uint32_t reasons);
+    void SetSoftwareCursor(bool software);
     void UnlockInput(std::uint32_t reasons);
     std::uint32_t GetInputLockReasons() const;
 

@@ -41,6 +41,8 @@ public:
     // The pointer cursor, made at start-up on platforms with a pointer: 1
     // when its model was made.
     virtual std::int32_t CreateCursor() = 0;
+    // The drawn pointer goes: the platform's pointer is used instead.
+    virtual void DestroyCursor() {}
     // The cursor's picture by index (pressed takes the pressed picture of a
     // released one) and whether it plays its centred animation.
     virtual void SetCursor(std::int32_t index, bool centre, bool pressed) = 0;

@@ -485,6 +485,8 @@ void CQVClientOptions::SetFullScreen(bool on)
 
 void CQVClientOptions::SetHardwareMouse(bool on)
 {
+    if (CClientExoApp* const client = GetClientExoApp())
+        client->SetSoftwareCursor(!on);
     hardwareMouse = on;
 }
 

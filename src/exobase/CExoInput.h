@@ -20,6 +20,10 @@ class CExoInputInternal;
 
 // What GetSelectedDevice answers before any device is selected.
 inline constexpr std::uint8_t kNoSelectedDevice = 255;
+// The cursor modes SelectDevice takes: the platform's pointer shows, or the
+// GUI draws its own and the platform's stays hidden over the window.
+inline constexpr std::uint8_t kCursorModePlatform = 0;
+inline constexpr std::uint8_t kCursorModeDrawn = 1;
 
 class CExoInput {
 public:

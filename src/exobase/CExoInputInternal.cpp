@@ -504,8 +504,11 @@ void CExoInputInternal::SetCursorEnabled(bool enabled)
 
 void CExoInputInternal::ApplyCursorVisibility() const
 {
+    // The platform's pointer, when it is the one used, shows whenever the
+    // cursor's handling runs: the window only hides it for the drawn one.
+    const bool wanted = m_cursorMode == kCursorModePlatform || m_cursorWanted;
     if (CExoInput::HasPointerDevice())
-        Zel::SetCursorShown(m_cursorWanted && m_cursorEnabled ? 1 : 0);
+        Zel::SetCursorShown(wanted && m_cursorEnabled ? 1 : 0);
 }
 
 void CExoInputInternal::SetCursorShape(std::int32_t shape, bool pressed)

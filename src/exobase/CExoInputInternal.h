@@ -66,7 +66,11 @@ public:
     void SetCursorShape(std::int32_t shape, bool pressed);
     std::int32_t GetCursorShape() const { return m_cursorShape; }
     bool GetCursorPressed() const { return m_cursorPressed; }
-    void SelectDevice(std::uint8_t mode) { m_cursorMode = mode; }
+    void SelectDevice(std::uint8_t mode)
+    {
+        m_cursorMode = mode;
+        ApplyCursorVisibility();
+    }
     std::uint8_t GetSelectedDevice() const { return m_cursorMode; }
     bool IsCursorWanted() const { return m_cursorWanted; }
 

@@ -101,7 +101,7 @@ public:
     // drawn over everything and moved with the pointer. Without the model
     // the scene stays and there is no cursor.
     std::int32_t CreateCursor() override;
-    void DestroyCursor();
+    void DestroyCursor() override;
     void EnsureCursor();
     // An index outside the table keeps the cursor as it is.
     void SetCursor(std::int32_t index, bool centre, bool pressed) override;

@@ -57,6 +57,12 @@ public:
         ++restores;
     }
     void ReleaseHighlight() override { ++highlightReleases; }
+    std::int32_t CreateCursor() override
+    {
+        ++cursorsMade;
+        return 1;
+    }
+    void DestroyCursor() override { ++cursorsRemoved; }
     CQVGuiControl* ReleaseCapture() override
     {
         ++captureReleases;
@@ -69,6 +75,8 @@ public:
     std::int32_t highlightReleases = 0;
     std::int32_t captureReleases = 0;
     std::int32_t restores = 0;
+    std::int32_t cursorsMade = 0;
+    std::int32_t cursorsRemoved = 0;
     bool suspended = false;
     std::int32_t menuCloses = 1;
 };
@@ -320,6 +328,36 @@ TEST_F(CClientAppCoreInputTest, TheResumedCursorShowsByThePointerAndTheGuiKeepsI
         EXPECT_EQ(m_gui.restores, test.restores);
     }
     Input().ShowCursor(true);
+}
+
+// The options' hardware mouse switches between the platform's pointer and
+// the GUI's drawn one while the game runs; the switch's lock leaves the
+// cursor's handling running.
+TEST_F(CClientAppCoreInputTest, TheHardwareMouseSwitchMakesOrRemovesTheDrawnPointer)
+{
+    CQVClientOptions& options = *Core().options;
+    options.SetHardwareMouse(false);
+    EXPECT_EQ(Input().GetSelectedDevice(), kCursorModeDrawn);
+    EXPECT_EQ(m_gui.cursorsMade, 1);
+    EXPECT_FALSE(options.hardwareMouse);
+    options.SetHardwareMouse(true);
+    EXPECT_EQ(Input().GetSelectedDevice(), kCursorModePlatform);
+    EXPECT_EQ(m_gui.cursorsRemoved, 1);
+    EXPECT_TRUE(options.hardwareMouse);
+    EXPECT_TRUE(Input().IsCursorEnabled());
+    EXPECT_FALSE(m_gui.suspended);
+    EXPECT_EQ(Core().inputLockReasons, 0u);
+
+    // Without the client application only the choice is kept.
+    m_gui.cursorsMade = 0;
+    CQVClientOptions alone;
+    Core().guiDirector = nullptr;
+    m_client.reset();
+    alone.SetHardwareMouse(false);
+    EXPECT_FALSE(alone.hardwareMouse);
+    EXPECT_EQ(Input().GetSelectedDevice(), kCursorModePlatform);
+    EXPECT_EQ(m_gui.cursorsMade, 0);
+    m_client = std::make_unique<CClientExoApp>();
 }
 
 TEST_F(CClientAppCoreInputTest, AMiniGameModeWithoutAMiniGameGoesBackToTheModeBefore)

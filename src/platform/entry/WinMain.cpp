@@ -7,6 +7,7 @@
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVClientOptions.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoSystem.h"
@@ -391,12 +392,13 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
     Zel::RegisterExoInputWithWindow();
     if (oldWindow)
         DestroyWindow(oldWindow);
-    // The pointer cursor's model is made for the new display when the
-    // platform has a pointer: a model read before the first display has
-    // nothing to draw with.
-    if (CQVGuiDirector* director = client ? client->GetGuiDirector() : nullptr) {
-        if (CExoInput::HasPointerDevice())
-            director->CreateCursor();
+    // The drawn pointer's model is made for the new display when the
+    // platform has a pointer and the player chose the drawn one over the
+    // platform's: a model read before the first display has nothing to draw
+    // with.
+    if (client != nullptr && CExoInput::HasPointerDevice()) {
+        const CQVClientOptions* const options = client->GetOptions();
+        client->SetSoftwareCursor(options == nullptr || !options->hardwareMouse);
     }
 
     DeactivateApp();

@@ -426,11 +426,15 @@ protected:
     // The settings file holds the text and the display the program starts
     // in: 800 x 600, a size the offscreen driver does not list, so the
     // start-up leaves the display to the entry's 800 x 600 window. The
-    // sightings' pauses are off unless the text has their section.
+    // sightings' pauses are off unless the text has their section, and the
+    // GUI draws its pointer (the screenshots show it) unless the text asks
+    // for the platform's.
     static void WriteSettings(const std::string& text)
     {
         const std::string graphics = "[Graphics Options]\n";
-        const std::string display = "Width=800\nHeight=600\n";
+        std::string display = "Width=800\nHeight=600\n";
+        if (text.find("EnableHardwareMouse") == std::string::npos)
+            display += "EnableHardwareMouse=0\n";
         std::string settings = text;
         const std::size_t section = settings.find(graphics);
         if (section == std::string::npos)

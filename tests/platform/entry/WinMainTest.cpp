@@ -2819,86 +2819,117 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
     EXPECT_GT(levelAfter, levelBefore) << "the automatic level-up";
 }
 
-// The program's start-up gives the GUI its sounds and, with a mouse, the
-// pointer cursor: moving the player's mouse over the quay puts the
-// cursor's picture at the pointer, its tip there.
-TEST_F(WinMainTest, TheMouseMovesThePointerCursorOverTheQuay)
-{
-    Zel::SetBundleResourceFolder("");
-    m_hooks.pumpMicroseconds = 100000;
-    const GuiDisplay display;
-    const std::string shotName = "{kApplicationSupportFolderType}\\cursorshot";
-    enum class Stage { WaitForQuay, Move, Shoot, ReadShot, Done };
-    StageScript<Stage> script(Stage::WaitForQuay);
-    std::string tga;
+// What the player's mouse over the quay shows.
+struct PointerOverTheQuay {
     std::int32_t soundCount = 0;
-    bool hasCursor = false;
+    bool hasDrawnCursor = false;
+    int platformCursorShown = -1;
     std::int32_t pointerX = 0;
     std::int32_t pointerY = 0;
-    const auto next = [&](Stage to) { script.Next(to); };
-    const auto framesInStage = [&] { return script.FramesInStage(); };
-    m_hooks.step = [&] {
-        if (script.EndsProgram(Stage::Done, m_hooks))
-            return;
-        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
-        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
-        switch (script.stage) {
-        case Stage::WaitForQuay: {
-            if (DirectorOverTheQuay(client) == nullptr)
+    std::string tga;
+
+    std::array<int, 3> At(int x, int y) const
+    {
+        const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+        return TgaPixel(tga, height - 1 - y, x);
+    }
+    // "gui_mp_defaultu" is magenta.
+    bool IsCursorPicture(int x, int y) const
+    {
+        const std::array<int, 3> pixel = At(x, y);
+        return pixel[2] > 235 && pixel[1] < 20 && pixel[0] > 235;
+    }
+};
+
+class WinMainPointerTest : public WinMainTest {
+protected:
+    // Moves the mouse over the quay and takes a screenshot there.
+    PointerOverTheQuay MoveThePointerOverTheQuay()
+    {
+        Zel::SetBundleResourceFolder("");
+        m_hooks.pumpMicroseconds = 100000;
+        const GuiDisplay display;
+        const std::string shotName = "{kApplicationSupportFolderType}\\cursorshot";
+        enum class Stage { WaitForQuay, Move, Shoot, ReadShot, Done };
+        StageScript<Stage> script(Stage::WaitForQuay);
+        PointerOverTheQuay seen;
+        const auto next = [&](Stage to) { script.Next(to); };
+        const auto framesInStage = [&] { return script.FramesInStage(); };
+        m_hooks.step = [&] {
+            if (script.EndsProgram(Stage::Done, m_hooks))
                 return;
-            soundCount = director->GetGuiSoundCount();
-            hasCursor = director->GetCursorModel() != nullptr;
-            next(Stage::Move);
-            return;
-        }
-        case Stage::Move: {
-            // Frames for the pictures to be read.
-            if (framesInStage() < 10)
+            CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+            CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+            switch (script.stage) {
+            case Stage::WaitForQuay: {
+                if (DirectorOverTheQuay(client) == nullptr)
+                    return;
+                seen.soundCount = director->GetGuiSoundCount();
+                seen.hasDrawnCursor = director->GetCursorModel() != nullptr;
+                next(Stage::Move);
                 return;
-            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, 300, 200);
-            SDL_PushEvent(&motion);
-            next(Stage::Shoot);
-            return;
-        }
-        case Stage::Shoot:
-            if (framesInStage() < 10)
+            }
+            case Stage::Move: {
+                // Frames for the pictures to be read.
+                if (framesInStage() < 10)
+                    return;
+                SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, 300, 200);
+                SDL_PushEvent(&motion);
+                next(Stage::Shoot);
                 return;
-            director->GetPointerPosition(pointerX, pointerY);
-            client->RequestScreenshot(CExoText(shotName.c_str()));
-            next(Stage::ReadShot);
-            return;
-        case Stage::ReadShot:
-            script.ReadShot(shotName, tga, Stage::Done);
-            return;
-        case Stage::Done:
-            return;
-        }
-    };
-    RunEntry(ScriptedHooks::Action::None);
-    ASSERT_EQ(script.stage, Stage::Done);
-    EXPECT_EQ(soundCount, 15);
-    EXPECT_TRUE(hasCursor);
+            }
+            case Stage::Shoot:
+                if (framesInStage() < 10)
+                    return;
+                director->GetPointerPosition(seen.pointerX, seen.pointerY);
+                seen.platformCursorShown = SDL_ShowCursor(SDL_QUERY);
+                client->RequestScreenshot(CExoText(shotName.c_str()));
+                next(Stage::ReadShot);
+                return;
+            case Stage::ReadShot:
+                script.ReadShot(shotName, seen.tga, Stage::Done);
+                return;
+            case Stage::Done:
+                return;
+            }
+        };
+        RunEntry(ScriptedHooks::Action::None);
+        EXPECT_EQ(script.stage, Stage::Done);
+        return seen;
+    }
+};
+
+// The program's start-up gives the GUI its sounds and, with a mouse and the
+// drawn pointer chosen (the fixture's settings), the pointer cursor: moving
+// the player's mouse over the quay puts the cursor's picture at the
+// pointer, its tip there, and the platform's pointer stays hidden.
+TEST_F(WinMainPointerTest, TheMouseMovesThePointerCursorOverTheQuay)
+{
+    const PointerOverTheQuay seen = MoveThePointerOverTheQuay();
+    EXPECT_EQ(seen.soundCount, 15);
+    EXPECT_TRUE(seen.hasDrawnCursor);
+    EXPECT_EQ(seen.platformCursorShown, SDL_DISABLE);
     // The drawing area's pointer, as the platform's mapping rounds it.
-    EXPECT_NEAR(pointerX, 300, 1);
-    EXPECT_NEAR(pointerY, 200, 1);
-    ASSERT_GT(tga.size(), 18u);
-    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
-    const auto at = [&](int x, int y) { return TgaPixel(tga, height - 1 - y, x); };
-    // "gui_mp_defaultu" is magenta, 12 pixels right of and below the tip.
-    for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{10, 10}}) {
-        const int x = pointerX + dx;
-        const int y = pointerY + dy;
-        const std::array<int, 3> cursor = at(x, y);
-        EXPECT_GT(cursor[2], 235) << "cursor at " << x << ", " << y;
-        EXPECT_LT(cursor[1], 20) << "cursor at " << x << ", " << y;
-        EXPECT_GT(cursor[0], 235) << "cursor at " << x << ", " << y;
-    }
-    for (const auto& [dx, dy] : {std::pair{-3, 5}, std::pair{5, 15}}) {
-        const int x = pointerX + dx;
-        const int y = pointerY + dy;
-        const std::array<int, 3> quay = at(x, y);
-        EXPECT_FALSE(quay[2] > 235 && quay[1] < 20 && quay[0] > 235) << "the quay at " << x << ", " << y;
-    }
+    EXPECT_NEAR(seen.pointerX, 300, 1);
+    EXPECT_NEAR(seen.pointerY, 200, 1);
+    ASSERT_GT(seen.tga.size(), 18u);
+    // The picture lies 12 pixels right of and below the tip.
+    for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{10, 10}})
+        EXPECT_TRUE(seen.IsCursorPicture(seen.pointerX + dx, seen.pointerY + dy)) << dx << ", " << dy;
+    for (const auto& [dx, dy] : {std::pair{-3, 5}, std::pair{5, 15}})
+        EXPECT_FALSE(seen.IsCursorPicture(seen.pointerX + dx, seen.pointerY + dy)) << dx << ", " << dy;
+}
+
+// The settings' hardware mouse (the default) uses the platform's pointer:
+// no drawn pointer is made and the platform's shows over the window.
+TEST_F(WinMainPointerTest, TheHardwareMouseShowsThePlatformPointerAndDrawsNone)
+{
+    WriteSettings("[Graphics Options]\nEnableHardwareMouse=1\n");
+    const PointerOverTheQuay seen = MoveThePointerOverTheQuay();
+    EXPECT_FALSE(seen.hasDrawnCursor);
+    EXPECT_EQ(seen.platformCursorShown, SDL_ENABLE);
+    ASSERT_GT(seen.tga.size(), 18u);
+    EXPECT_FALSE(seen.IsCursorPicture(seen.pointerX + 10, seen.pointerY + 10));
 }
 
 // A panel the typing test adds over the quay: one edit box, the panel's
