@@ -168,6 +168,7 @@ public:
     void SetConversationOwner(ObjectId owner) override;
     // A script's text over the client object of the id (none: nothing).
     void SetOverheadText(ObjectId clientId, const CExoText& text) override;
+    void ShowStore(ObjectId store, ObjectId customer) override;
     bool IsSoundDisabled() const override;
     // Fire-and-forget sounds of the server's objects through the client's
     // sound system; the placed one answers its length in ms.

@@ -69,3 +69,10 @@ void ClientServerLink::SetSoundObjectPitch(ObjectId clientId, float pitch)
         sound->SetPitch(pitch);
     }
 }
+
+void ClientServerLink::ShowStore(ObjectId store, ObjectId customer)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->ShowStore(store, customer);
+    }
+}

@@ -959,6 +959,9 @@ public:
     // from another screen, whose GUI input its closing keeps.
     void ShowExamine(ObjectId object, std::int32_t mode);
     void CloseExamine();
+    // The talk-table string in the examine box, modal with its open sound
+    // and GUI input; the flag is ShowExamine's mode.
+    void ShowExamineStrRef(std::uint32_t stringRef, std::int32_t flag);
     // The character page's level-up screen: 0 unless a level-up waits, and
     // (not from a script) while the controlled member has just changed.
     // From a script the game pauses and the sounds are held.
@@ -987,6 +990,16 @@ public:
     std::int32_t GetInventoryFilter() const { return m_pageView <= kLastInventoryFilter ? m_pageView : 0; }
     void SetInventoryFilter(std::int32_t filter) { m_pageView = static_cast<std::uint8_t>(filter); }
     static constexpr std::int32_t kLastInventoryFilter = 5;
+    // Whether the journal page shows the completed quests rather than the
+    // active ones (bit 0 of the journal's flags), kept here so that the
+    // choice outlives the page.
+    bool IsJournalShowingDone() const { return (m_journalFlags & kJournalDoneShown) != 0; }
+    void SetJournalShowingDone(bool done)
+    {
+        m_journalFlags = static_cast<std::uint8_t>(done ? (m_journalFlags | kJournalDoneShown)
+                                                        : (m_journalFlags & ~kJournalDoneShown));
+    }
+    static constexpr std::uint8_t kJournalDoneShown = 0x01;
     // The server opened a container: the container panel shows it, modal
     // with its open sound, GUI input and the game paused (reason 3).
     // Nothing before the in-game panels are made (CQVGuiInGameDirector_
@@ -1112,6 +1125,7 @@ private:
     bool m_menuOpen = false;
     std::int32_t m_menuPage = 0;
     std::uint8_t m_pageView = 0;
+    std::uint8_t m_journalFlags = 0;
     bool m_gamepadRefreshPending = false;
     bool m_controllerLossBoxUp = false;
     bool m_pausedBeforeControllerLoss = false;

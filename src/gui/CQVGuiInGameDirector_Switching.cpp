@@ -288,6 +288,16 @@ void CQVGuiInGameDirector::ShowExamine(ObjectId object, std::int32_t mode)
     SetInput(m_gui, kGuiInput);
 }
 
+void CQVGuiInGameDirector::ShowExamineStrRef(std::uint32_t stringRef, std::int32_t flag)
+{
+    if (!m_panelsCreated || m_gui == nullptr || m_panels->examine == nullptr)
+        return;
+    CQVGuiExamine* const examine = m_panels->examine.get();
+    examine->SetAllowCancel(false);
+    examine->SetMessageStrRef(stringRef);
+    ShowExamine(kInvalidObjectId, flag);
+}
+
 void CQVGuiInGameDirector::CloseExamine()
 {
     if (!m_panelsCreated || m_gui == nullptr || m_panels->examine == nullptr)

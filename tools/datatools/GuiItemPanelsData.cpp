@@ -131,6 +131,47 @@ GuiPanelLayout ContainerLayout()
          Label("LBL_B", GuiExtent{200, 420, 20, 24}), Label("LBL_X", GuiExtent{340, 420, 20, 24})}};
 }
 
+GuiPanelLayout StoreLayout()
+{
+    GuiControlLayout switchButton = Button("BTN_Examine", 5, GuiExtent{240, 600, 180, 40});
+    return GuiPanelLayout{
+        GuiExtent{0, 0, 1024, 768},
+        {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
+        {Label("LBL_BUYSELL", GuiExtent{40, 30, 560, 30}), ItemList("LB_SHOPITEMS", 1, GuiExtent{40, 80, 560, 480}),
+         ItemList("LB_INVITEMS", 2, GuiExtent{40, 80, 560, 480}),
+         Label("LBL_CREDITS", GuiExtent{640, 80, 160, 24}, Strings::kCredits),
+         Label("LBL_CREDITS_VALUE", GuiExtent{820, 80, 160, 24}), Label("LBL_COST", GuiExtent{640, 120, 160, 24}),
+         Label("LBL_COST_VALUE", GuiExtent{820, 120, 160, 24}), Label("LBL_STOCK", GuiExtent{640, 160, 160, 24}),
+         Label("LBL_STOCK_VALUE", GuiExtent{820, 160, 160, 24}),
+         TextList("LB_DESCRIPTION", 3, GuiExtent{640, 240, 340, 300}),
+         Button("BTN_Cancel", 4, GuiExtent{40, 600, 180, 40}, Strings::kExit), std::move(switchButton),
+         Button("BTN_Accept", 6, GuiExtent{440, 600, 180, 40})}};
+}
+
+GuiPanelLayout QuestItemLayout()
+{
+    return GuiPanelLayout{
+        GuiExtent{0, 0, 1024, 768},
+        {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
+        {Label("LBL_TITLE", GuiExtent{40, 30, 560, 30}, Strings::kFilterPlot),
+         ItemList("LB_ITEMS", 1, GuiExtent{40, 80, 560, 480}),
+         TextList("LB_ITEM_DESCRIPTION", 2, GuiExtent{640, 80, 340, 480}),
+         Button("BTN_BACK", 3, GuiExtent{40, 600, 180, 40}, Strings::kExit)}};
+}
+
+GuiPanelLayout JournalLayout()
+{
+    return GuiPanelLayout{
+        GuiExtent{0, 0, 1024, 768},
+        {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
+        {Label("LBL_TITLE", GuiExtent{40, 80, 560, 30}), ItemList("LB_ITEMS", 1, GuiExtent{40, 120, 560, 440}),
+         TextList("LBL_ITEM_DESCRIPTION", 2, GuiExtent{640, 120, 340, 440}),
+         Button("BTN_QUESTITEMS", 3, GuiExtent{40, 600, 200, 40}, Strings::kFilterPlot),
+         Button("BTN_SWAPTEXT", 4, GuiExtent{260, 600, 200, 40}),
+         Button("BTN_SORT", 5, GuiExtent{480, 600, 200, 40}),
+         Button("BTN_EXIT", 6, GuiExtent{700, 600, 200, 40}, Strings::kExit)}};
+}
+
 void AddItemPanelStrings(TlkFileSpec& spec)
 {
     const std::pair<std::uint32_t, const char*> strings[] = {
@@ -167,6 +208,23 @@ void AddItemPanelStrings(TlkFileSpec& spec)
         {48218, "Tasks"},
         {48221, "Chart"},
         {48222, "Setup"},
+        {Strings::kSell, "Sell"},
+        {Strings::kBuy, "Buy"},
+        {Strings::kShowTheirGoods, "Their Wares"},
+        {Strings::kShowYourGoods, "Your Goods"},
+        {Strings::kPrice, "Price"},
+        {Strings::kOffer, "Offered"},
+        {Strings::kTooFewCredits, "You cannot afford that."},
+        {Strings::kEndlessStock, "Plenty"},
+        {Strings::kAskSell, "Part with it for more than <CUSTOM0> credits?"},
+        {Strings::kAskBuy, "Spend more than <CUSTOM0> credits on it?"},
+        {Strings::kSortBy, "Order by"},
+        {Strings::kActiveQuests, "Open Tasks"},
+        {Strings::kDoneQuests, "Finished Tasks"},
+        {Strings::kSortNewest, "Newest"},
+        {Strings::kSortName, "Name"},
+        {Strings::kSortPriority, "Urgency"},
+        {Strings::kSortPlanet, "Place"},
     };
     for (const auto& [reference, text] : strings) {
         if (spec.entries.size() <= reference)
@@ -179,7 +237,10 @@ bool WriteItemPanelLayouts(const std::filesystem::path& folder, std::string* err
 {
     return WriteDataFile(folder / "top.gui", BuildGuiLayout(MenuBarLayout()), error) &&
            WriteDataFile(folder / "inventory.gui", BuildGuiLayout(InventoryLayout()), error) &&
-           WriteDataFile(folder / "container.gui", BuildGuiLayout(ContainerLayout()), error);
+           WriteDataFile(folder / "container.gui", BuildGuiLayout(ContainerLayout()), error) &&
+           WriteDataFile(folder / "store.gui", BuildGuiLayout(StoreLayout()), error) &&
+           WriteDataFile(folder / "questitem.gui", BuildGuiLayout(QuestItemLayout()), error) &&
+           WriteDataFile(folder / "journal.gui", BuildGuiLayout(JournalLayout()), error);
 }
 
 } // namespace DataTools

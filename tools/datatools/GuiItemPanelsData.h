@@ -1,7 +1,8 @@
 // The item screens' data for the tests and the demo: the layouts of the
-// in-game menu bar ("top"), the inventory page ("inventory") and the
-// container panel ("container"), the strings they show and the pictures of
-// the item entries' frames.
+// in-game menu bar ("top"), the inventory page ("inventory"), the
+// container panel ("container"), the store ("store"), the quest items
+// ("QuestItem") and the journal page ("journal"), the strings they show
+// and the pictures of the item entries' frames.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,24 @@ inline constexpr std::uint32_t kTakeAll = 38542;
 inline constexpr std::uint32_t kGive = 38543;
 inline constexpr std::uint32_t kSwitchView = 47884;
 inline constexpr std::uint32_t kContainerCancel = 38544;
+inline constexpr std::uint32_t kSell = 32130;
+inline constexpr std::uint32_t kBuy = 32132;
+inline constexpr std::uint32_t kShowTheirGoods = 41937;
+inline constexpr std::uint32_t kShowYourGoods = 41938;
+inline constexpr std::uint32_t kPrice = 41943;
+inline constexpr std::uint32_t kOffer = 41945;
+inline constexpr std::uint32_t kTooFewCredits = 41950;
+inline constexpr std::uint32_t kEndlessStock = 41951;
+inline constexpr std::uint32_t kAskSell = 41985;
+inline constexpr std::uint32_t kAskBuy = 42020;
+inline constexpr std::uint32_t kSortBy = 42566;
+inline constexpr std::uint32_t kActiveQuests = 32178;
+inline constexpr std::uint32_t kDoneQuests = 32177;
+// The journal's sort orders 0 to 3: newest, name, priority, planet.
+inline constexpr std::uint32_t kSortNewest = 32173;
+inline constexpr std::uint32_t kSortName = 32174;
+inline constexpr std::uint32_t kSortPriority = 32175;
+inline constexpr std::uint32_t kSortPlanet = 32176;
 // The menu bar's tooltips, page 0 to 7 (equipment, inventory, character,
 // abilities, messages, journal, map, options).
 inline constexpr std::uint32_t kEquipmentTip = 48219;
@@ -56,10 +75,24 @@ GuiPanelLayout InventoryLayout();
 // (20, 370), BTN_CANCEL at (180, 370), BTN_GIVEITEMS at (340, 370), each
 // 140 x 40.
 GuiPanelLayout ContainerLayout();
+// "store": the full screen; LB_SHOPITEMS and LB_INVITEMS (hidden at
+// first) at (40, 80), 560 x 480; LB_DESCRIPTION at (640, 240), 340 x 300;
+// BTN_Cancel at (40, 600), BTN_Examine at (240, 600), BTN_Accept at
+// (440, 600), each 180 x 40.
+GuiPanelLayout StoreLayout();
+// "QuestItem": the full screen; LB_ITEMS at (40, 80), 560 x 480;
+// LB_ITEM_DESCRIPTION at (640, 80), 340 x 480; BTN_BACK at (40, 600),
+// 180 x 40.
+GuiPanelLayout QuestItemLayout();
+// "journal": the full screen below the bar; LB_ITEMS at (40, 120),
+// 560 x 440; LBL_ITEM_DESCRIPTION at (640, 120), 340 x 440; BTN_QUESTITEMS,
+// BTN_SWAPTEXT, BTN_SORT and BTN_EXIT from (40, 600) rightwards, each
+// 200 x 40.
+GuiPanelLayout JournalLayout();
 // Adds the strings above to a talk table, growing it as needed.
 void AddItemPanelStrings(TlkFileSpec& spec);
-// The three layouts' files ("top.gui", "inventory.gui", "container.gui")
-// into the folder; false, with the error, when one cannot be written.
+// The layouts' files ("top.gui", "inventory.gui", "container.gui",
+// "store.gui", "questitem.gui", "journal.gui") into the folder; false, with the error, when one cannot be written.
 bool WriteItemPanelLayouts(const std::filesystem::path& folder, std::string* error);
 
 } // namespace DataTools

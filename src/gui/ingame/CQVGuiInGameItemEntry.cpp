@@ -43,6 +43,18 @@ void UnscaleCaptionOnPhones(CQVGuiButton& button)
         string->SetScale(kUnscaled);
 }
 
+CQVGuiButton* ListPrototypeButton(const CQVGuiListBox& list)
+{
+    CQVGuiControl* const prototype = list.GetPrototype();
+    return prototype != nullptr ? prototype->AsButton() : nullptr;
+}
+
+// A row spans the list's inner width less its padding on both sides.
+std::int32_t ListRowWidth(const CQVGuiListBox& list)
+{
+    return list.GetInnerExtent().width - 2 * list.GetPadding();
+}
+
 } // namespace
 
 CQVSItem* FindEntryItem(ObjectId id)
@@ -171,12 +183,10 @@ void CQVGuiInGameItemEntry::SetEntryStyle(const CQVGuiText& prototypeText, const
 
 bool CQVGuiInGameItemEntry::SetEntryStyleFromList(const CQVGuiListBox& list, bool pulse)
 {
-    CQVGuiControl* const prototype = list.GetPrototype();
-    CQVGuiButton* const button = prototype != nullptr ? prototype->AsButton() : nullptr;
+    CQVGuiButton* const button = ListPrototypeButton(list);
     if (button == nullptr)
         return false;
-    SetEntryStyle(button->GetCaption(), button->GetBorder(), button->GetHilightBorder(),
-                  list.GetInnerExtent().width - 2 * list.GetPadding(), pulse);
+    SetEntryStyle(button->GetCaption(), button->GetBorder(), button->GetHilightBorder(), ListRowWidth(list), pulse);
     return true;
 }
 
@@ -222,6 +232,7 @@ void CQVGuiStoreItemEntry::SetExtent(const CQVGuiExtent& extent)
         return;
     CQVGuiNavigable::SetExtent(extent);
     m_parts.Layout(*this, extent);
+    UnscaleCaptionOnPhones(*this);
 }
 
 void CQVGuiStoreItemEntry::Draw(float timeStep)
@@ -234,6 +245,15 @@ void CQVGuiStoreItemEntry::SetEntryStyle(const CQVGuiText& prototypeText, const 
 {
     m_parts.SetStyle(*this, prototypeText, prototypeBorder, prototypeHilight, true);
     SetExtent({0, 0, width, CQVGuiItemEntryParts::kIconSize});
+}
+
+bool CQVGuiStoreItemEntry::SetEntryStyleFromList(const CQVGuiListBox& list)
+{
+    CQVGuiButton* const button = ListPrototypeButton(list);
+    if (button == nullptr)
+        return false;
+    SetEntryStyle(button->GetCaption(), button->GetBorder(), button->GetHilightBorder(), ListRowWidth(list));
+    return true;
 }
 
 void CQVGuiStoreItemEntry::SetItem(ObjectId serverId)

@@ -153,6 +153,8 @@ public:
     // As the in-game entry's, always pulsing.
     virtual void SetEntryStyle(const CQVGuiText& prototypeText, const CQVGuiBorder& prototypeBorder,
                                const CQVGuiBorder& prototypeHilight, std::int32_t width);
+    // As the in-game entry's.
+    bool SetEntryStyleFromList(const CQVGuiListBox& list);
 
     // Shows the server item: name, frame and count, icon. An invalid or
     // vanished item shows string 363 and "inone" and keeps its frames and

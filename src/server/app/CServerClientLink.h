@@ -367,6 +367,9 @@ public:
     virtual void AddConversationName(const CExoText&) {}
     virtual void SetConversationFlag(std::int32_t) {}
     virtual void SetOverheadText(ObjectId, const CExoText&) {}
+    // The store panel for the store and the customer (server ids), as the
+    // in-game GUI director opens it.
+    virtual void ShowStore(ObjectId, ObjectId) {}
 };
 
 CServerClientLink* GetServerClientLink();

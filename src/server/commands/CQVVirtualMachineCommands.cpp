@@ -92,6 +92,7 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterStatisticsCommands();
     RegisterTalentCommands();
     RegisterPositionCommands();
+    RegisterStoreCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

@@ -92,6 +92,7 @@ private:
     void RegisterStatisticsCommands();
     void RegisterTalentCommands();
     void RegisterPositionCommands();
+    void RegisterStoreCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -419,6 +420,9 @@ private:
     std::int32_t ExecuteCommandGetLocation(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandLocationValue(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSetFacingAwayFrom(std::int32_t command, std::int32_t argumentCount);
+
+    // Merchants' screens.
+    std::int32_t ExecuteCommandOpenStore(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

@@ -256,10 +256,10 @@ std::int32_t CQVSStore::AcquireItem(CQVSItem* item)
     return InsertItemSorted(item);
 }
 
-void CQVSStore::SellItem(CQVSItem* item, CQVSCreature& creature)
+std::int32_t CQVSStore::SellItem(CQVSItem* item, CQVSCreature& creature)
 {
     if (item == nullptr) {
-        return;
+        return 0;
     }
     CQVSItem* handed = nullptr;
     if (item->HasFlag(CQVSItem::kFlagInfinite)) {
@@ -274,18 +274,26 @@ void CQVSStore::SellItem(CQVSItem* item, CQVSCreature& creature)
         handed = item;
     }
     if (handed == nullptr) {
-        return;
+        return 0;
     }
     // The creature takes only what its giver holds.
     handed->possessor = GetId();
     CQVSItem* const given = handed;
-    if (creature.ReceiveItem(handed, GetId(), kInvalidObjectId, 1) == 0) {
-        if (given == item) {
-            InsertItemSorted(item);
-        } else {
-            delete given;
-        }
+    if (creature.ReceiveItem(handed, GetId(), kInvalidObjectId, 1) != 0) {
+        return 1;
     }
+    // A refused item stays the store's: the item itself goes back among
+    // the goods, a unit split off rejoins its stack and a copy of an
+    // Infinite item is dropped.
+    if (given == item) {
+        InsertItemSorted(item);
+    } else {
+        if (!item->HasFlag(CQVSItem::kFlagInfinite)) {
+            item->stackSize += given->stackSize;
+        }
+        delete given;
+    }
+    return 0;
 }
 
 std::int32_t CQVSStore::ExtractItem(CQVSItem* item)

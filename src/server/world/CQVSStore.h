@@ -52,8 +52,9 @@ public:
     // stack stays as it is) and is deleted.
     std::int32_t AcquireItem(CQVSItem* item);
     // The store hands one item to the creature: a copy of an Infinite item,
-    // one split off a stack, or the item itself.
-    void SellItem(CQVSItem* item, CQVSCreature& creature);
+    // one split off a stack, or the item itself. 1 when the creature took
+    // it; else 0 and the store's goods are as they were.
+    std::int32_t SellItem(CQVSItem* item, CQVSCreature& creature);
     std::int32_t ExtractItem(CQVSItem* item);
     std::int32_t ContainsItem(ObjectId item) const;
     // Keeps the goods cheapest first; 0 when the item is there already.

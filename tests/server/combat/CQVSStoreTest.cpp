@@ -82,11 +82,11 @@ TEST_F(StoreTest, BuyingTakesOneItemAndAnEndlessSupplyGivesACopy)
     ASSERT_EQ(store.AcquireItem(supply), 1);
     CQVSCreature& hero = Hero();
 
-    store.SellItem(five, hero);
+    EXPECT_EQ(store.SellItem(five, hero), 1) << "the hero took the one split off";
     EXPECT_EQ(five->stackSize, 4) << "one of five is sold";
     EXPECT_EQ(store.ContainsItem(five->GetId()), 1);
 
-    store.SellItem(supply, hero);
+    EXPECT_EQ(store.SellItem(supply, hero), 1);
     EXPECT_EQ(store.ContainsItem(supply->GetId()), 1);
     EXPECT_EQ(supply->stackSize, 1);
     EXPECT_TRUE(supply->HasFlag(CQVSItem::kFlagInfinite)) << "the store's item is untouched";
@@ -101,9 +101,11 @@ TEST_F(StoreTest, BuyingTakesOneItemAndAnEndlessSupplyGivesACopy)
     // The last of a stack of one leaves the store.
     CQVSItem* const single = Arrow("tw_flare");
     ASSERT_EQ(store.AcquireItem(single), 1);
-    store.SellItem(single, hero);
+    EXPECT_EQ(store.SellItem(single, hero), 1);
     EXPECT_EQ(store.ContainsItem(single->GetId()), 0);
     EXPECT_EQ(single->possessor, hero.GetId());
+    EXPECT_EQ(store.SellItem(single, hero), 0) << "an item the store no longer holds is not handed over";
+    EXPECT_EQ(store.SellItem(nullptr, hero), 0);
 }
 
 TEST_F(StoreTest, PricesAndBonusesStayInTheirRanges)
