@@ -56,6 +56,7 @@ public:
         volumes.emplace_back(clientId, volume);
     }
     void SetSoundObjectPitch(ObjectId clientId, float pitch) override { pitches.emplace_back(clientId, pitch); }
+    void ShowStore(ObjectId store, ObjectId customer) override { storesShown.emplace_back(store, customer); }
 
     static constexpr std::int32_t kCleared = -1000;
     struct MenuReturn {
@@ -72,6 +73,7 @@ public:
     std::vector<std::pair<ObjectId, std::int32_t>> fadeOuts;
     std::vector<std::pair<ObjectId, std::int32_t>> volumes;
     std::vector<std::pair<ObjectId, float>> pitches;
+    std::vector<std::pair<ObjectId, ObjectId>> storesShown;
     std::int32_t cardGameWon = 0;
     std::int32_t cheatFlag = 0;
     std::int32_t leaderRestoresCancelled = 0;
