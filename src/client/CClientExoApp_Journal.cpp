@@ -5,6 +5,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCJournal.h"
 #include "client/CQVCMessage.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/commands/CQVMessageData.h"
@@ -45,6 +46,8 @@ void CClientExoApp::ShowJournalNotice(bool queueable, bool done, const CExoText&
         director->AddStatusSummaryEvent(done ? kSummaryQuestDone : kSummaryQuestUpdated, 0);
     }
     m_core->journalNews = true;
+    // The journal page opens newest first after news.
+    JournalSortResetPending = 1;
 }
 
 void CClientExoApp::ShowQueuedJournalNotices()

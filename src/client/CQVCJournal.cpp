@@ -8,6 +8,9 @@
 #include "exobase/CExoSystem.h"
 #include "server/app/CQVWorldClock.h"
 
+std::int32_t JournalShownSortMode = 0;
+std::int32_t JournalSortResetPending = 0;
+
 void CQVCJournal::SetSortContext(const CQVWorldClock* clock, std::function<std::uint32_t()> language)
 {
     m_clock = clock;

@@ -15,6 +15,12 @@
 
 class CQVWorldClock;
 
+// Kept for the program's run, outside the journal page: the sort order the
+// page's title names, and the request a journal notice makes that the page
+// open next in order 0 (newest first).
+extern std::int32_t JournalShownSortMode;
+extern std::int32_t JournalSortResetPending;
+
 class CQVCJournal {
 public:
     // Sort orders: 0 newest first, 1 by name, 2 by priority then newest, 3
@@ -33,6 +39,12 @@ public:
     // The entry at the position of the display order; null outside it.
     const CQVJournalEntry* GetActiveEntry(std::int32_t position) const { return m_active.At(position); }
     const CQVJournalEntry* GetDoneEntry(std::int32_t position) const { return m_done.At(position); }
+    // The same, for the journal page to clear an entry's changed mark.
+    CQVJournalEntry* GetActiveEntry(std::int32_t position)
+    {
+        return const_cast<CQVJournalEntry*>(m_active.At(position));
+    }
+    CQVJournalEntry* GetDoneEntry(std::int32_t position) { return const_cast<CQVJournalEntry*>(m_done.At(position)); }
 
     std::int32_t GetActiveSortBy() const { return m_active.sortBy; }
     std::int32_t GetDoneSortBy() const { return m_done.sortBy; }

@@ -8,84 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "gui/GuiFixture.h"
-#include "client/CClientAppCore.h"
-#include "client/CQVCCreature.h"
-#include "datatools/GuiItemPanelsData.h"
-#include "datatools/GuiMessageBoxData.h"
-#include "datatools/RuleTableSet.h"
-#include "datatools/TlkBuilder.h"
-#include "game/CGameObjectTable.h"
-#include "gui/CQVGuiInGameDirector.h"
-#include "gui/CQVGuiInGamePanels.h"
+#include "PartyPanelFixture.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiStore.h"
-#include "resources/CTlkTable.h"
-#include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
-#include "server/app/CServerExoApp.h"
-#include "server/combat/CQVItemRepository.h"
-#include "server/combat/CQVSItem.h"
-#include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSArea.h"
 #include "server/world/CQVSStore.h"
-#include "support/ScopedRules.h"
 
 namespace Zel::Test {
 namespace {
 
 namespace Strings = DataTools::ItemPanelStrings;
 
-class StorePanelTest : public GuiFixture {
+class StorePanelTest : public PartyPanelFixture {
 protected:
-    // Base items: two kinds of gear listed before the odds and ends.
-    static constexpr std::int32_t kBlade = 30;
-    static constexpr std::int32_t kVest = 31;
-    static constexpr std::int32_t kOdds = 32;
-
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
-        DataTools::TwoDATable& items = set.tables["baseitems"].table;
-        for (const auto& [row, label, sort] : {std::tuple{kBlade, "blade", "1"}, std::tuple{kVest, "vest", "1"},
-                                                std::tuple{kOdds, "odds", "0"}})
-            DataTools::SetCells(items, static_cast<std::size_t>(row),
-                                {{"label", label}, {"EquipableSlots", "0x0"}, {"Stacking", "10"},
-                                 {"ItemClass", label}, {"StorePanelSort", sort}});
-        Zel::Test::WriteRuleTables(m_folder, set);
-        AddLayout("store", DataTools::StoreLayout());
-        AddLayout("confirm", DataTools::ConfirmLayout());
-        DataTools::TlkFileSpec talk;
-        DataTools::AddItemPanelStrings(talk);
-        std::string error;
-        ASSERT_TRUE(DataTools::WriteDataFile(m_folder / "storetalk.tlk", DataTools::BuildTlk(talk), &error)) << error;
-        ASSERT_TRUE(m_talk.OpenFile(CExoText(kAlias) + CExoText(":storetalk"), 0));
-        SetTlkTable(&m_talk);
-        m_rules = std::make_unique<Zel::Test::ScopedRules>();
-
-        m_server = std::make_unique<CServerExoApp>();
-        m_server->StartUp();
-        m_area = std::make_unique<CQVSArea>(kInvalidObjectId);
-        m_traveller = std::make_unique<CQVSCreature>();
-        m_traveller->AssignArea(m_area.get());
-        // A party member: his goods and credits are the party's.
-        m_traveller->playerControlled = 1;
-        const ObjectId travellerId = CClientExoApp::ServerToClientObjectId(m_traveller->GetId());
-        ObjectId copyId = travellerId;
-        m_copy = new CQVCCreature();
-        m_copy->SetObjectId(travellerId);
-        m_copy->SetServerObject(m_traveller.get());
-        ASSERT_EQ(m_client.GetObjectTable()->AddObjectWithId(copyId, m_copy), CGameObjectTable::kResultOk);
-        m_client.SetPlayerCreatureId(travellerId);
-        Core().party.AddMember(travellerId);
-        Core().guiDirector = m_director.get();
-        Core().StartInGameGuiDirector();
-        ASSERT_EQ(m_client.CreateInGamePanels(), 1);
+        PartyPanelFixture::SetUp();
         NewStore();
     }
+    void TearDownWorld() override { m_store.reset(); }
     // A store buying at 150 % of the cost and selling at 50 %.
     void NewStore()
     {
@@ -93,50 +36,14 @@ protected:
         m_store->markUp = 150;
         m_store->markDown = 50;
     }
-    void TearDown() override
-    {
-        Core().DeleteInGameGuiDirector();
-        Core().guiDirector = nullptr;
-        Core().party.Clear();
-        m_client.SetPlayerCreatureId(kInvalidObjectId);
-        m_copy->SetServerObject(nullptr);
-        m_store.reset();
-        m_traveller.reset();
-        m_area.reset();
-        m_server.reset();
-        m_rules.reset();
-        SetTlkTable(nullptr);
-        GuiFixture::TearDown();
-    }
 
-    CClientAppCore& Core() { return *m_client.GetCore(); }
-    CQVGuiInGameDirector& InGame() { return *m_client.GetInGameGuiDirector(); }
     CQVGuiStore& Store() { return *InGame().GetPanels()->store; }
     CQVGuiMessageBox* Examine() { return InGame().GetPanels()->examine.get(); }
-    static CExoText TextOf(CQVGuiLabel& label) { return label.GetText().GetStyle().GetText(); }
-    CExoText Talk(std::uint32_t reference) { return m_director->GetTalkTableText(reference); }
 
-    static CQVSItem* MakeItem(const char* name, std::int32_t baseItem, std::int32_t cost, std::int32_t stack = 1)
-    {
-        auto* item = new CQVSItem();
-        item->name.SetString(0, CExoText(name), 0);
-        item->baseItem = baseItem;
-        item->addedCost = cost;
-        item->stackSize = stack;
-        item->tag = CExoText(name);
-        return item;
-    }
     CQVSItem& Goods(const char* name, std::int32_t baseItem, std::int32_t cost, std::int32_t stack = 1)
     {
         CQVSItem* const item = MakeItem(name, baseItem, cost, stack);
         EXPECT_EQ(m_store->AddItem(item), 1);
-        return *item;
-    }
-    CQVSItem& PartyGoods(const char* name, std::int32_t baseItem, std::int32_t cost, std::int32_t stack = 1)
-    {
-        CQVSItem* const item = MakeItem(name, baseItem, cost, stack);
-        CQVSItem* stored = item;
-        m_server->GetPartyState().GetPartyInventory().StoreItem(stored, 0, 0, 0);
         return *item;
     }
     void Open(std::int32_t credits)
@@ -158,13 +65,6 @@ protected:
         statistics.ClassCount = 1;
         statistics.Classes[0].ClassLevel = level;
     }
-    static std::vector<CExoText> Rows(CQVGuiListBox& list)
-    {
-        std::vector<CExoText> rows;
-        for (std::int32_t index = 0; index < list.GetItemCount(); ++index)
-            rows.push_back(dynamic_cast<CQVGuiButton*>(list.GetItem(index))->GetCaption().GetStyle().GetText());
-        return rows;
-    }
     void Select(CQVGuiListBox& list, std::int32_t row) { list.SetSelectedIndex(row, false); }
     void Accept() { Store().GetAcceptButton().HandleInputEvent(GuiEvent::kAccept, true); }
     // The question up on top, if any; answering it closes it.
@@ -177,14 +77,7 @@ protected:
         return true;
     }
 
-    CTlkTable m_talk;
-    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
-    std::unique_ptr<CServerExoApp> m_server;
-    std::unique_ptr<CQVSArea> m_area;
-    std::unique_ptr<CQVSCreature> m_traveller;
     std::unique_ptr<CQVSStore> m_store;
-    // Owned by the client's object table.
-    CQVCCreature* m_copy = nullptr;
 };
 
 // The goods by StorePanelSort, the lower first and equal values in the
