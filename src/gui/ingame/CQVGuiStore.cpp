@@ -31,9 +31,6 @@ constexpr std::int32_t kBuySound = 9;
 constexpr std::int32_t kSellSound = 11;
 // Entries make no sound of their own when clicked.
 constexpr std::int8_t kNoClickSound = -1;
-// The description scrolls a line at a time.
-constexpr std::int32_t kEventLineUp = 57;
-constexpr std::int32_t kEventLineDown = 58;
 
 CExoText Decimal(std::int64_t value)
 {
@@ -472,10 +469,10 @@ void CQVGuiStore::HandleInputEvent(std::int32_t event, bool pressed)
         m_director->PlayGuiSound(kClickSound);
         SwitchMode();
         return;
-    case kEventLineUp:
+    case GuiEvent::kTextUp:
         m_descriptionList.HandleInputEvent(GuiEvent::kUp, true);
         return;
-    case kEventLineDown:
+    case GuiEvent::kTextDown:
         m_descriptionList.HandleInputEvent(GuiEvent::kDown, true);
         return;
     default:
