@@ -127,7 +127,7 @@ CQVCItem* CQVCMessage::BuildClientItem(std::int32_t baseItem, std::uint8_t varia
     auto* const item = new CQVCItem(baseItem);
     item->SetIconName(ChooseItemResource(row->GetIconName(variation, gender), row->DefaultIcon,
                                          {kTypeTga, CResTPC::kResourceType}, "Icon"));
-    item->SetModelName(ChooseItemResource(row->GetModelName(variation, gender), row->DefaultModel,
+    item->SetModelName(ChooseItemResource(row->GetModelResName(variation, gender), row->DefaultModel,
                                           {CResMDL::kResourceType}, "Model"));
     item->SetVariation(variation);
     item->SetGender(gender);

@@ -195,6 +195,7 @@ public:
     bool IsFading() const override;
     void CancelLeaderRestore() override;
     void SetSoundObjectPitch(ObjectId clientId, float pitch) override;
+    void ShowUpgradeSelection(ObjectId item) override;
 
 private:
     CClientExoApp& m_app;

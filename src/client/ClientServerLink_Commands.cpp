@@ -76,3 +76,10 @@ void ClientServerLink::ShowStore(ObjectId store, ObjectId customer)
         director->ShowStore(store, customer);
     }
 }
+
+void ClientServerLink::ShowUpgradeSelection(ObjectId item)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->ShowUpgradeSelection(item);
+    }
+}

@@ -84,6 +84,8 @@ const std::vector<std::string>& LastNames()
     return names;
 }
 
+} // namespace
+
 // A floor for the model to stand on.
 ModelSpec RoomModel()
 {
@@ -159,7 +161,6 @@ GuiPanelLayout Numbered(GuiPanelLayout layout)
     return layout;
 }
 
-} // namespace
 
 TwoDATable PortraitsTable()
 {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "datatools/BinaryModelWriter.h"
 #include "datatools/GuiLayoutBuilder.h"
 #include "datatools/TlkBuilder.h"
 #include "datatools/TwoDABuilder.h"
@@ -53,6 +54,14 @@ void AddCharGenStrings(TlkFileSpec& spec);
 // ("po_m1.tga" and its medium size "po_m1m.tga", ...) and the models "gui3D_room", "charrec_light" and
 // "cghead_light".
 std::vector<std::pair<std::string, std::string>> CharGenFiles();
+// The floor the GUI's 3D views stand their models on ("gui3D_room").
+ModelSpec RoomModel();
+// A light rig: its root, the named hooks (plain nodes at the points) and
+// an animation of each name on the root.
+ModelSpec LightModel(const char* name, const std::vector<std::pair<const char*, ModelPoint>>& hooks,
+                     const std::vector<const char*>& animations);
+// The model's ".mdl" and ".mdx" files, named by the model in lower case.
+void AddModel(std::vector<std::pair<std::string, std::string>>& files, const ModelSpec& model);
 bool WriteCharGenData(const std::filesystem::path& folder, std::string* error);
 
 } // namespace DataTools

@@ -107,6 +107,7 @@
 #include "datatools/GuiHudData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiSaveLoadData.h"
+#include "datatools/GuiUpgradeData.h"
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiCharacterData.h"
 #include "datatools/GuiDialogData.h"
@@ -742,6 +743,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteCharacterData(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||
         !DataTools::WriteScreenScripts(destination / "override", &error) ||
+        !DataTools::WriteUpgradeData(destination / "override", &error) ||
         !DataTools::WriteHudData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||

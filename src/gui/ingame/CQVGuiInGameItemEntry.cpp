@@ -91,7 +91,7 @@ void CQVGuiItemEntryParts::SetStyle(CQVGuiButton& button, const CQVGuiText& prot
     m_selectedFrame.GetStyle().SetPulsing(pulse, false, true);
 }
 
-bool CQVGuiItemEntryParts::Layout(CQVGuiButton& button, const CQVGuiExtent& extent)
+bool CQVGuiItemEntryParts::Layout(CQVGuiButton& button, const CQVGuiExtent& extent, bool fullHeightCount)
 {
     if (extent.width < kLeastWidth)
         return false;
@@ -101,7 +101,10 @@ bool CQVGuiItemEntryParts::Layout(CQVGuiButton& button, const CQVGuiExtent& exte
     m_icon.SetExtent(square);
     const std::int32_t countWidth =
         m_count.GetStyle().GetText().Length() > 2 ? kWideCountWidth : kNarrowCountWidth;
-    m_count.SetExtent({extent.left + kIconSize - countWidth, extent.top + kCountTop, countWidth, kCountHeight});
+    if (fullHeightCount)
+        m_count.SetExtent({extent.left + kIconSize - countWidth, extent.top, countWidth, kIconSize});
+    else
+        m_count.SetExtent({extent.left + kIconSize - countWidth, extent.top + kCountTop, countWidth, kCountHeight});
     const CQVGuiExtent right{extent.left + kIconSize, extent.top, extent.width - kIconSize, kIconSize};
     button.GetBorder().SetExtent(right);
     button.GetHilightBorder().SetExtent(right);

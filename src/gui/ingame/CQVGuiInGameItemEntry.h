@@ -51,8 +51,9 @@ public:
     void SetStyle(CQVGuiButton& button, const CQVGuiText& prototypeText, const CQVGuiBorder& prototypeBorder,
                   const CQVGuiBorder& prototypeHilight, bool pulse);
     // The frames, icon and count at the row's left, the button's borders
-    // right of the icon; false for a row too narrow.
-    bool Layout(CQVGuiButton& button, const CQVGuiExtent& extent);
+    // right of the icon; false for a row too narrow. The count sits at the
+    // icon's bottom, or spans its full height.
+    bool Layout(CQVGuiButton& button, const CQVGuiExtent& extent, bool fullHeightCount = false);
     void Draw(CQVGuiButton& button, float timeStep);
     // Both frames show the picture.
     void SetFrames(const char* picture);

@@ -357,6 +357,9 @@ public:
     virtual void CancelLeaderRestore() {}
     // The pitch of the client's copy of a sound object (its client id).
     virtual void SetSoundObjectPitch(ObjectId, float) {}
+    // The in-game GUI director's upgrade screens for a server item, or for
+    // none with the invalid id; nothing while they are open.
+    virtual void ShowUpgradeSelection(ObjectId) {}
     // What the speech and conversation commands ask of the in-game GUI
     // director: the client object (client id) that is one of the two
     // objects of the pending conversation stands idle (animation 10000);

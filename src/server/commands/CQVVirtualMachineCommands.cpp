@@ -93,6 +93,7 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterTalentCommands();
     RegisterPositionCommands();
     RegisterStoreCommands();
+    RegisterUpgradeCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

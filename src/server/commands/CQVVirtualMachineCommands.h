@@ -93,6 +93,7 @@ private:
     void RegisterTalentCommands();
     void RegisterPositionCommands();
     void RegisterStoreCommands();
+    void RegisterUpgradeCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -286,6 +287,9 @@ private:
     // Area ambient sound, screen effect, autosave and leader restore.
     std::int32_t ExecuteCommandAmbientSound(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandPresentationRequest(std::int32_t command, std::int32_t argumentCount);
+
+    // The upgrade screens.
+    std::int32_t ExecuteCommandShowUpgradeSelection(std::int32_t command, std::int32_t argumentCount);
 
     // Area music and sound objects.
     std::int32_t ExecuteCommandAreaMusic(std::int32_t command, std::int32_t argumentCount);

@@ -130,7 +130,7 @@ CResName CQVBaseItemEntry::GetIconName(int number, char letter) const
     return FormatName("i", number, letter);
 }
 
-CResName CQVBaseItemEntry::GetModelName(int number, char letter) const
+CResName CQVBaseItemEntry::GetModelResName(int number, char letter) const
 {
     return FormatName("", number, letter);
 }

@@ -34,7 +34,7 @@ public:
     // letter, and only for a gender-specific item, the letter comes before
     // the number.
     CResName GetIconName(int number, char letter) const;
-    CResName GetModelName(int number, char letter) const;
+    CResName GetModelResName(int number, char letter) const;
     bool IsTwoHanded() const;
     bool IsOneHanded() const;
 

@@ -334,8 +334,8 @@ TEST_F(InGameSwitchingTest, TheSmallerScreensTakeTheirInputAndGiveItBack)
     InGame().ShowUpgradeSelection(bench.GetId());
     ASSERT_NE(Panels().upgradeSelection, nullptr);
     CQVGuiUpgradeSelection* const upgrade = Panels().upgradeSelection.get();
-    EXPECT_EQ(upgrade->GetWorkbench(), bench.GetId());
-    EXPECT_EQ(m_director->GetTopModalPanel(), upgrade);
+    EXPECT_EQ(upgrade->GetPresetItem(), bench.GetId());
+    EXPECT_TRUE(OnScreen(upgrade));
     EXPECT_TRUE(Paused());
     InGame().ShowUpgradeSelection(kInvalidObjectId);
     EXPECT_EQ(Panels().upgradeSelection.get(), upgrade);

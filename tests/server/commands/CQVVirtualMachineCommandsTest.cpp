@@ -99,7 +99,9 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     // Object state, positions and distances.
     24, 28, 41, 42, 151, 163, 174, 213, 223, 225, 298, 319, 332, 334, 335, 445, 553, 715,
     // Merchants' screens.
-    378};
+    378,
+    // The upgrade screens.
+    354};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {

@@ -80,8 +80,8 @@ TEST_F(CQVBaseItemTableTest, BodyVariationsItemClassesAndNames)
     EXPECT_EQ(gendered.GetIconName(7, 0), "iabc_007");
     EXPECT_EQ(gendered.GetIconName(7, 'a'), "iabc_a_007");
     EXPECT_EQ(plain.GetIconName(7, 'a'), "iabc_007");
-    EXPECT_EQ(gendered.GetModelName(12, 'M'), "abc_m_012");
-    EXPECT_EQ(plain.GetModelName(12, 'M'), "abc_012");
+    EXPECT_EQ(gendered.GetModelResName(12, 'M'), "abc_m_012");
+    EXPECT_EQ(plain.GetModelResName(12, 'M'), "abc_012");
 }
 
 } // namespace
