@@ -159,6 +159,8 @@ CQVGuiUpgrade::CQVGuiUpgrade(CQVGuiDirector* director, CQVGuiUpgradeItemSelect* 
     const auto setUpSlot = [this](CQVGuiButton& button, CQVGuiLabel& label, std::int32_t slot) {
         AddControl(&button);
         AddControl(&label);
+        // The icon lies on its button: a tap on it is the button's.
+        label.SetPointerTransparent(true);
         button.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiUpgrade::OnSlotActivated);
         button.SetEventHandler(GuiEvent::kSecondAccept, this, &CQVGuiUpgrade::OnSlotActivated);
         button.SetEventHandler(GuiEvent::kHighlight, this, &CQVGuiUpgrade::OnSlotHighlighted);
