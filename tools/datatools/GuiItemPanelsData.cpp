@@ -41,8 +41,10 @@ GuiControlLayout Button(const char* tag, std::int32_t id, GuiExtent extent, std:
                              GuiBorderField("HILIGHT", Fill(kRowFill, GuiColour{0.2f, 0.35f, 0.5f}))}};
 }
 
+} // namespace
+
 // A list of item rows: its prototype is a button on the row picture.
-GuiControlLayout ItemList(const char* tag, std::int32_t id, GuiExtent extent)
+GuiControlLayout ItemRowList(const char* tag, std::int32_t id, GuiExtent extent)
 {
     GuiControlLayout row{"",
                          GuiExtent{0, 0, extent.width, 56},
@@ -61,14 +63,13 @@ GuiControlLayout ItemList(const char* tag, std::int32_t id, GuiExtent extent)
                              GuiBorderField("SCROLLBAR", Fill(kRowFill, GuiColour{0.2f, 0.2f, 0.2f}))}};
 }
 
-GuiControlLayout TextList(const char* tag, std::int32_t id, GuiExtent extent)
+GuiControlLayout TextLineList(const char* tag, std::int32_t id, GuiExtent extent)
 {
     GuiControlLayout line{"", GuiExtent{0, 0, extent.width, 16}, {}, {}, {},
                           {GuiTextField("TEXT", GuiTextLayout{.font = kFont})}};
     return GuiControlLayout{tag, extent, id, {}, {}, {GuiProtoItemField(GuiControlType::kLabel, line)}};
 }
 
-} // namespace
 
 GuiPanelLayout MenuBarLayout()
 {
@@ -104,8 +105,8 @@ GuiPanelLayout InventoryLayout()
     return GuiPanelLayout{
         GuiExtent{0, 0, 1024, 768},
         {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
-        {Label("LBL_INV", GuiExtent{40, 80, 600, 30}), ItemList("LB_ITEMS", 1, GuiExtent{40, 120, 600, 480}),
-         TextList("LB_DESCRIPTION", 2, GuiExtent{660, 120, 330, 300}),
+        {Label("LBL_INV", GuiExtent{40, 80, 600, 30}), ItemRowList("LB_ITEMS", 1, GuiExtent{40, 120, 600, 480}),
+         TextLineList("LB_DESCRIPTION", 2, GuiExtent{660, 120, 330, 300}),
          Label("LBL_CREDITS", GuiExtent{660, 440, 160, 24}, Strings::kCredits),
          Label("LBL_CREDITS_VALUE", GuiExtent{830, 440, 160, 24}), Label("LBL_BGSTATS", GuiExtent{660, 480, 330, 120}),
          Label("LBL_BGPORT", GuiExtent{660, 480, 100, 120}), Label("LBL_PORT", GuiExtent{670, 490, 80, 100}),
@@ -122,7 +123,7 @@ GuiPanelLayout ContainerLayout()
     return GuiPanelLayout{
         GuiExtent{0, 0, 500, 480},
         {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
-        {Label("LBL_MESSAGE", GuiExtent{20, 10, 460, 30}), ItemList("LB_ITEMS", 1, GuiExtent{20, 50, 460, 300}),
+        {Label("LBL_MESSAGE", GuiExtent{20, 10, 460, 30}), ItemRowList("LB_ITEMS", 1, GuiExtent{20, 50, 460, 300}),
          Button("BTN_OK", 2, GuiExtent{20, 370, 140, 40}), Button("BTN_CANCEL", 3, GuiExtent{180, 370, 140, 40},
                                                                   Strings::kContainerCancel),
          Button("BTN_GIVEITEMS", 4, GuiExtent{340, 370, 140, 40}), Label("LBL_BUTTON", GuiExtent{20, 420, 60, 24}),
@@ -137,13 +138,13 @@ GuiPanelLayout StoreLayout()
     return GuiPanelLayout{
         GuiExtent{0, 0, 1024, 768},
         {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
-        {Label("LBL_BUYSELL", GuiExtent{40, 30, 560, 30}), ItemList("LB_SHOPITEMS", 1, GuiExtent{40, 80, 560, 480}),
-         ItemList("LB_INVITEMS", 2, GuiExtent{40, 80, 560, 480}),
+        {Label("LBL_BUYSELL", GuiExtent{40, 30, 560, 30}), ItemRowList("LB_SHOPITEMS", 1, GuiExtent{40, 80, 560, 480}),
+         ItemRowList("LB_INVITEMS", 2, GuiExtent{40, 80, 560, 480}),
          Label("LBL_CREDITS", GuiExtent{640, 80, 160, 24}, Strings::kCredits),
          Label("LBL_CREDITS_VALUE", GuiExtent{820, 80, 160, 24}), Label("LBL_COST", GuiExtent{640, 120, 160, 24}),
          Label("LBL_COST_VALUE", GuiExtent{820, 120, 160, 24}), Label("LBL_STOCK", GuiExtent{640, 160, 160, 24}),
          Label("LBL_STOCK_VALUE", GuiExtent{820, 160, 160, 24}),
-         TextList("LB_DESCRIPTION", 3, GuiExtent{640, 240, 340, 300}),
+         TextLineList("LB_DESCRIPTION", 3, GuiExtent{640, 240, 340, 300}),
          Button("BTN_Cancel", 4, GuiExtent{40, 600, 180, 40}, Strings::kExit), std::move(switchButton),
          Button("BTN_Accept", 6, GuiExtent{440, 600, 180, 40})}};
 }
@@ -154,8 +155,8 @@ GuiPanelLayout QuestItemLayout()
         GuiExtent{0, 0, 1024, 768},
         {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
         {Label("LBL_TITLE", GuiExtent{40, 30, 560, 30}, Strings::kFilterPlot),
-         ItemList("LB_ITEMS", 1, GuiExtent{40, 80, 560, 480}),
-         TextList("LB_ITEM_DESCRIPTION", 2, GuiExtent{640, 80, 340, 480}),
+         ItemRowList("LB_ITEMS", 1, GuiExtent{40, 80, 560, 480}),
+         TextLineList("LB_ITEM_DESCRIPTION", 2, GuiExtent{640, 80, 340, 480}),
          Button("BTN_BACK", 3, GuiExtent{40, 600, 180, 40}, Strings::kExit)}};
 }
 
@@ -164,8 +165,8 @@ GuiPanelLayout JournalLayout()
     return GuiPanelLayout{
         GuiExtent{0, 0, 1024, 768},
         {GuiBorderField("BORDER", GuiBorderLayout{.fill = kPanelFill, .fillStyle = 2})},
-        {Label("LBL_TITLE", GuiExtent{40, 80, 560, 30}), ItemList("LB_ITEMS", 1, GuiExtent{40, 120, 560, 440}),
-         TextList("LBL_ITEM_DESCRIPTION", 2, GuiExtent{640, 120, 340, 440}),
+        {Label("LBL_TITLE", GuiExtent{40, 80, 560, 30}), ItemRowList("LB_ITEMS", 1, GuiExtent{40, 120, 560, 440}),
+         TextLineList("LBL_ITEM_DESCRIPTION", 2, GuiExtent{640, 120, 340, 440}),
          Button("BTN_QUESTITEMS", 3, GuiExtent{40, 600, 200, 40}, Strings::kFilterPlot),
          Button("BTN_SWAPTEXT", 4, GuiExtent{260, 600, 200, 40}),
          Button("BTN_SORT", 5, GuiExtent{480, 600, 200, 40}),

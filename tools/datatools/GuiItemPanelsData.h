@@ -64,6 +64,11 @@ inline constexpr std::uint32_t kEquipmentTip = 48219;
 inline constexpr std::uint32_t kInventoryTip = 48220;
 } // namespace ItemPanelStrings
 
+// A list box of item rows (tag, ID, extent): its prototype is a 56-high
+// button on the row picture, its padding 4.
+GuiControlLayout ItemRowList(const char* tag, std::int32_t id, GuiExtent extent);
+// A list box of text lines: its prototype is a 16-high label.
+GuiControlLayout TextLineList(const char* tag, std::int32_t id, GuiExtent extent);
 // "top": a 1024 x 64 bar; page n's highlight label LBLH_* has ID n and
 // stands at (8 + 127 n, 0), 120 x 64, its button BTN_* (ID 8 + n) inside it
 // at (14 + 127 n, 8), 108 x 48.

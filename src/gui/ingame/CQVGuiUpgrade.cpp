@@ -101,11 +101,6 @@ void Erase(std::vector<ObjectId>& ids, ObjectId id)
         ids.erase(found);
 }
 
-CExoText ItemName(CQVSItem& item)
-{
-    return GetItemDisplayName(item);
-}
-
 } // namespace
 
 const CQVGuiUpgrade::SlotKind& CQVGuiUpgrade::GetSlotKind(std::uint8_t category, std::int32_t slot)
@@ -494,7 +489,7 @@ void CQVGuiUpgrade::OnSlotHighlighted(CQVGuiControl* control)
     const CExoText name = m_director->GetTalkTableText(GetSlotKind(m_category, slot).nameStrRef);
     if (m_category == 1) {
         CQVSItem* const crystal = GetSlotItem(slot);
-        m_gbSlotName.GetText().GetStyle().SetText(crystal != nullptr ? ItemName(*crystal) : name);
+        m_gbSlotName.GetText().GetStyle().SetText(crystal != nullptr ? GetItemDisplayName(*crystal) : name);
         return;
     }
     m_slotName.GetText().GetStyle().SetText(name);
@@ -524,6 +519,7 @@ void CQVGuiUpgrade::ReturnSlotUpgrade(std::int32_t slot)
         Erase(m_fitted, id);
     else if (upgrade != nullptr)
         m_returned.push_back(upgrade->GetId());
+
 }
 
 CQVSItem* CQVGuiUpgrade::TakeOneFromInventory(CQVSItem* upgrade)
@@ -826,12 +822,6 @@ void CQVGuiUpgrade::OnChoiceActivated(CQVGuiControl* control)
     LeaveListMode();
 }
 
-void CQVGuiUpgrade::SendToDescription(std::int32_t event, std::int32_t times)
-{
-    for (std::int32_t step = 0; step < times; ++step)
-        GetDescriptionList().HandleInputEvent(event, true);
-}
-
 void CQVGuiUpgrade::HandleInputEvent(std::int32_t event, bool pressed)
 {
     if (pressed) {
@@ -847,13 +837,13 @@ void CQVGuiUpgrade::HandleInputEvent(std::int32_t event, bool pressed)
             return;
         case GuiEvent::kUp:
         case GuiEvent::kDown:
-            SendToDescription(event, kPageRows);
+            RepeatListEvent(GetDescriptionList(), event, kPageRows);
             break;
         case GuiEvent::kTextUp:
-            SendToDescription(GuiEvent::kUp, 1);
+            RepeatListEvent(GetDescriptionList(), GuiEvent::kUp, 1);
             break;
         case GuiEvent::kTextDown:
-            SendToDescription(GuiEvent::kDown, 1);
+            RepeatListEvent(GetDescriptionList(), GuiEvent::kDown, 1);
             break;
         default:
             break;

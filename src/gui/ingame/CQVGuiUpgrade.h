@@ -135,7 +135,6 @@ private:
     void ReturnSlotUpgrade(std::int32_t slot);
     // One of the upgrade item off the party's stack; the item taken.
     CQVSItem* TakeOneFromInventory(CQVSItem* upgrade);
-    void SendToDescription(std::int32_t event, std::int32_t times);
     std::int32_t GetFirstSlot() const { return m_category == 4 ? 1 : 0; }
     std::int32_t GetUsedSlotCount() const;
     std::int32_t SlotOfControl(const CQVGuiControl* control) const;

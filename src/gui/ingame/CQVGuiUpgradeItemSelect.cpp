@@ -288,12 +288,6 @@ void CQVGuiUpgradeItemSelect::ReturnItem(CQVSItem* item)
     }
 }
 
-void CQVGuiUpgradeItemSelect::SendToList(std::int32_t event, std::int32_t times)
-{
-    for (std::int32_t step = 0; step < times; ++step)
-        m_description.HandleInputEvent(event, true);
-}
-
 void CQVGuiUpgradeItemSelect::HandleInputEvent(std::int32_t event, bool pressed)
 {
     if (pressed) {
@@ -307,16 +301,16 @@ void CQVGuiUpgradeItemSelect::HandleInputEvent(std::int32_t event, bool pressed)
                 m_director->PopModalPanel();
             return;
         case GuiEvent::kLeft:
-            SendToList(GuiEvent::kUp, kPageRows);
+            RepeatListEvent(m_description, GuiEvent::kUp, kPageRows);
             break;
         case GuiEvent::kRight:
-            SendToList(GuiEvent::kDown, kPageRows);
+            RepeatListEvent(m_description, GuiEvent::kDown, kPageRows);
             break;
         case GuiEvent::kTextUp:
-            SendToList(GuiEvent::kUp, 1);
+            RepeatListEvent(m_description, GuiEvent::kUp, 1);
             break;
         case GuiEvent::kTextDown:
-            SendToList(GuiEvent::kDown, 1);
+            RepeatListEvent(m_description, GuiEvent::kDown, 1);
             break;
         default:
             break;

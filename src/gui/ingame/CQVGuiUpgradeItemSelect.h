@@ -60,7 +60,6 @@ private:
     // Takes one off a carried stack, or the whole item out of the party's
     // inventory; the item that goes to the bench.
     static CQVSItem* TakeFromInventory(CQVSItem* item);
-    void SendToList(std::int32_t event, std::int32_t times);
     void DeleteChosenIfUnlisted();
 
     CQVGuiLabel m_title;

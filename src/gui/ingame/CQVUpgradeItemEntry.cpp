@@ -18,28 +18,12 @@ CExoText TalkText(std::uint32_t stringRef)
 
 } // namespace
 
-CQVUpgradeItemEntry::CQVUpgradeItemEntry() = default;
-
-CQVUpgradeItemEntry::~CQVUpgradeItemEntry() = default;
-
 void CQVUpgradeItemEntry::SetExtent(const CQVGuiExtent& extent)
 {
     if (extent.width < CQVGuiItemEntryParts::kLeastWidth)
         return;
     CQVGuiNavigable::SetExtent(extent);
-    m_parts.Layout(*this, extent, true);
-}
-
-void CQVUpgradeItemEntry::Draw(float timeStep)
-{
-    m_parts.Draw(*this, timeStep);
-}
-
-void CQVUpgradeItemEntry::SetEntryStyle(const CQVGuiText& prototypeText, const CQVGuiBorder& prototypeBorder,
-                                        const CQVGuiBorder& prototypeHilight, std::int32_t width)
-{
-    m_parts.SetStyle(*this, prototypeText, prototypeBorder, prototypeHilight, true);
-    SetExtent({0, 0, width, CQVGuiItemEntryParts::kIconSize});
+    GetParts().Layout(*this, extent, true);
 }
 
 bool CQVUpgradeItemEntry::SetEntryStyleFromList(const CQVGuiListBox& list)
@@ -62,16 +46,16 @@ void CQVUpgradeItemEntry::SetItem(ObjectId item, bool worn, ObjectId wearer, std
     CServerExoApp* const server = GetServerExoApp();
     CQVSItem* const shown = server != nullptr && item != kInvalidObjectId ? server->FindItem(item) : nullptr;
     if (shown == nullptr) {
-        m_parts.SetFrames(CQVGuiItemEntryParts::kSingleFrame);
+        GetParts().SetFrames(CQVGuiItemEntryParts::kSingleFrame);
         GetCaption().GetStyle().SetText(TalkText(CQVGuiItemEntryParts::kNoItemStrRef));
-        m_parts.SetCount(CExoText());
-        m_parts.SetIcon(CResName(CQVGuiItemEntryParts::kNoIcon));
+        GetParts().SetCount(CExoText());
+        GetParts().SetIcon(CResName(CQVGuiItemEntryParts::kNoIcon));
         return;
     }
     CExoText name = GetItemDisplayName(*shown);
     if (worn)
         name = name + " (" + TalkText(kWornStrRef) + ")";
     GetCaption().GetStyle().SetText(name);
-    m_parts.ShowStack(shown->stackSize);
-    m_parts.SetIcon(shown->GetIconResName());
+    GetParts().ShowStack(shown->stackSize);
+    GetParts().SetIcon(shown->GetIconResName());
 }

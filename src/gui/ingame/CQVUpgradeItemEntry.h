@@ -1,38 +1,25 @@
 // A row of the upgrade screens' item lists: the item choice's list of the
 // party's items of one category and the workbench's choice of crystals. It
-// shows a server item as the store's rows do and also knows who wears the
-// item and in which slot, and which row of "upgrade" (or "upcrystals") the
-// choice stands for.
+// shows a server item as the store's rows do, its count beside the icon's
+// full height, and also knows who wears the item and in which slot, and
+// which row of "upgrade" (or "upcrystals") the choice stands for.
 #pragma once
 
 #include <cstdint>
 
 #include "game/CGameObject.h"
-#include "gui/CQVGuiButton.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 
 class CQVGuiListBox;
 
-class CQVUpgradeItemEntry : public CQVGuiButton {
+class CQVUpgradeItemEntry : public CQVGuiStoreItemEntry {
 public:
     // Flag bits.
     static constexpr std::uint8_t kWorn = 1u << 0;
     // The upgrade row of an entry that stands for none.
     static constexpr std::uint8_t kNoRow = 255;
 
-    CQVUpgradeItemEntry();
-    ~CQVUpgradeItemEntry() override;
-
     void SetExtent(const CQVGuiExtent& extent) override;
-    void Draw(float timeStep) override;
-    // Entries take their look from SetEntryStyle only.
-    void SetStyle(const CQVGuiExtent&, const CQVGuiTextInfo&, const CQVGuiBorderInfo&,
-                  const CQVGuiBorderInfo&) override
-    {
-    }
-    void CopyStyleFrom(const CQVGuiExtent&, const CQVGuiButton&) override {}
-    virtual void SetEntryStyle(const CQVGuiText& prototypeText, const CQVGuiBorder& prototypeBorder,
-                               const CQVGuiBorder& prototypeHilight, std::int32_t width);
     // The list's button prototype, the list's inner width less twice its
     // padding; false when the list has no button prototype.
     bool SetEntryStyleFromList(const CQVGuiListBox& list);
@@ -48,8 +35,6 @@ public:
     bool IsWorn() const { return (m_flags & kWorn) != 0; }
     std::uint8_t GetUpgradeRow() const { return m_upgradeRow; }
     void SetUpgradeRow(std::uint8_t row) { m_upgradeRow = row; }
-    CQVGuiItemEntryParts& GetParts() { return m_parts; }
-    const CQVGuiItemEntryParts& GetParts() const { return m_parts; }
 
 private:
     ObjectId m_item = kInvalidObjectId;
@@ -57,5 +42,4 @@ private:
     std::uint32_t m_slot = 0;
     std::uint8_t m_flags = 0;
     std::uint8_t m_upgradeRow = kNoRow;
-    CQVGuiItemEntryParts m_parts;
 };

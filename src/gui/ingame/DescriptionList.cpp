@@ -21,3 +21,9 @@ void ShowInDescriptionList(CQVGuiListBox& list, CQVGuiLabel& label, const CExoTe
     list.SetItems({&label}, false, false, false);
     list.SelectItem(&label, false);
 }
+
+void RepeatListEvent(CQVGuiListBox& list, std::int32_t event, std::int32_t times)
+{
+    for (std::int32_t step = 0; step < times; ++step)
+        list.HandleInputEvent(event, true);
+}

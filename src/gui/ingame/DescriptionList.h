@@ -4,6 +4,8 @@
 // wrapped text (one line's height when empty).
 #pragma once
 
+#include <cstdint>
+
 #include "exobase/CExoText.h"
 
 class CQVGuiLabel;
@@ -15,3 +17,6 @@ void StyleDescriptionLabel(CQVGuiLabel& label, const CQVGuiListBox& list);
 // The text goes into the label, which becomes the list's only (borrowed)
 // item, selected without a sound.
 void ShowInDescriptionList(CQVGuiListBox& list, CQVGuiLabel& label, const CExoText& text);
+// The list takes the event, pressed, the number of times: ten of 49 or 50
+// scroll a description by a page.
+void RepeatListEvent(CQVGuiListBox& list, std::int32_t event, std::int32_t times);

@@ -28,6 +28,8 @@
 #include "gui/ingame/CQVUpgradeItemEntry.h"
 #include "net/CNetLayer.h"
 #include "render/scene/Behavior.h"
+#include "render/scene/Camera.h"
+#include "render/scene/Part.h"
 #include "render/scene/Gob.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CQVSPartyState.h"
@@ -238,6 +240,14 @@ protected:
         }
         EXPECT_EQ(Top(), &choice.GetWorkbench());
         return choice.GetWorkbench();
+    }
+    // The hook the view's camera hangs on; empty when none.
+    static std::string CameraHook(CQVGuiUpgrade& bench)
+    {
+        Camera* const camera = bench.GetItemView().GetScene().GetCamera();
+        CVorBehavior* const behavior = camera != nullptr ? camera->GetBehavior() : nullptr;
+        CVorBehaviorAttach* const attach = behavior != nullptr ? behavior->AsAttach() : nullptr;
+        return attach != nullptr && attach->GetPart() != nullptr ? attach->GetPart()->GetName() : "";
     }
     static std::vector<CExoText> Captions(CQVGuiListBox& list)
     {
@@ -530,6 +540,7 @@ TEST_F(UpgradeTest, AnItemOnAHookTurnsWithTheStageAndOneWithoutSpinsByItself)
     EXPECT_STREQ(hooked->GetModelName(), "w_rifle_001");
     ASSERT_NE(hooked->GetBehavior(), nullptr);
     EXPECT_NE(hooked->GetBehavior()->AsAttach(), nullptr) << "hung on rotatehook2";
+    EXPECT_EQ(CameraHook(bench), "camerahook2");
     Press(bench.GetBackButton());
     Cancel(selection.GetItemSelect());
     Frame();
@@ -539,6 +550,7 @@ TEST_F(UpgradeTest, AnItemOnAHookTurnsWithTheStageAndOneWithoutSpinsByItself)
     Gob* const spun = again.GetItemView().GetScene().GetModel(1);
     ASSERT_NE(spun, nullptr);
     EXPECT_TRUE(spun->GetBehavior() == nullptr || spun->GetBehavior()->AsAttach() == nullptr);
+    EXPECT_EQ(CameraHook(again), "camerahook");
     const Quaternion before = spun->GetOrientation();
     again.Draw(0.5f);
     const Quaternion expected = before * QuaternionFromEulerDegrees(-35.0f, 0.0f, 0.0f);
