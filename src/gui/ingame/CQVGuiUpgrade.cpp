@@ -307,7 +307,7 @@ void CQVGuiUpgrade::OnActivate()
     case 1: {
         const char* const column = BladeVariantColumn(*item);
         if (column == nullptr) {
-            RemoveLater();
+            RefuseItem();
             return;
         }
         CExoText variant;
@@ -319,7 +319,7 @@ void CQVGuiUpgrade::OnActivate()
                     m_crystalTable->GetString(row, CExoText("Template"), crystal);
         }
         if (!found) {
-            RemoveLater();
+            RefuseItem();
             return;
         }
         m_slotItems[1] = [&crystal] {
@@ -339,7 +339,7 @@ void CQVGuiUpgrade::OnActivate()
         m_fourButtons[2].SetNeighbor(CQVGuiNavigable::kRight, &m_fourButtons[1]);
         break;
     default:
-        RemoveLater();
+        RefuseItem();
         return;
     }
     ShowControls(false);
@@ -616,6 +616,19 @@ void CQVGuiUpgrade::OnAssemble(CQVGuiControl* control)
         return;
     if (control->GetLastEvent() == GuiEvent::kSecondAccept && m_director != nullptr)
         m_director->PlayGuiSound(control->GetClickSound());
+    CloseBench();
+}
+
+void CQVGuiUpgrade::RefuseItem()
+{
+    // The owner took the item from its place for the bench: it goes back
+    // as it came.
+    DeleteServerItem(m_snapshot);
+    m_snapshot = kInvalidObjectId;
+    for (ObjectId& id : m_slotItems) {
+        DeleteServerItem(id);
+        id = kInvalidObjectId;
+    }
     CloseBench();
 }
 

@@ -127,6 +127,9 @@ private:
     // fitted upgrades back, the returned ones taken again.
     void UndoChanges();
     void CloseBench();
+    // An item the bench cannot take (no category, a blade of another kind
+    // or without its crystal) goes back to the owner unchanged.
+    void RefuseItem();
     void LeaveListMode();
     CQVUpgradeItemEntry* MakeChoiceEntry(ObjectId item, std::uint8_t row);
     void BuildChoiceList(CQVGuiControl* button, std::int32_t slot);

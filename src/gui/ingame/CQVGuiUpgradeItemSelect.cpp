@@ -77,6 +77,7 @@ CQVGuiUpgradeItemSelect::CQVGuiUpgradeItemSelect(CQVGuiDirector* director, CQVGu
 
 CQVGuiUpgradeItemSelect::~CQVGuiUpgradeItemSelect()
 {
+    m_tearingDown = true;
     if (m_workbench != nullptr && m_workbench->HoldsItem())
         m_workbench->GiveBackOnTeardown();
     m_workbench.reset();
@@ -263,7 +264,8 @@ void CQVGuiUpgradeItemSelect::ReturnItem(CQVSItem* item)
     m_otherWeapon = kInvalidObjectId;
     if (m_presetEntry != nullptr) {
         RemoveLater();
-        if (m_director != nullptr) {
+        // Taken down with the screens, nothing is left to close.
+        if (m_director != nullptr && !m_tearingDown) {
             m_director->PopModalPanel();
             CClientExoApp* const client = m_director->GetClient();
             if (CQVGuiInGameDirector* const inGame = client != nullptr ? client->GetInGameGuiDirector() : nullptr)

@@ -78,4 +78,6 @@ private:
     std::unique_ptr<CQVUpgradeItemEntry> m_presetEntry;
     std::unique_ptr<CQVGuiUpgrade> m_workbench;
     CQVGuiUpgradeSelection* m_owner = nullptr;
+    // Set while the panel is destroyed.
+    bool m_tearingDown = false;
 };

@@ -483,6 +483,22 @@ TEST_F(UpgradeTest, BladeCrystalsOfferNoneFirstNeverTheOtherSlotsAndAColourRebui
     Frame();
 }
 
+TEST_F(UpgradeTest, ABladeWithoutItsCrystalRowIsRefusedAndGoesBackUnchanged)
+{
+    CQVSItem* const blade = Carry(MakeItem(kShortBlade, "tw_sblade_green", {Data::kPowerRowA}));
+    blade->upgrades = 1u << Data::kPowerRowA;
+    CQVGuiUpgradeSelection& selection = Open();
+    Press(selection.GetCategoryButton(CQVGuiUpgradeSelection::kGlowblade));
+    CQVGuiUpgradeItemSelect& choice = selection.GetItemSelect();
+    ASSERT_EQ(choice.GetItemList().GetItemCount(), 1);
+    Press(*choice.GetItemList().GetItem(0));
+    Frame();
+    EXPECT_EQ(Top(), &choice);
+    EXPECT_EQ(m_server->FindItem(Party().FindItemIdByTag(CExoText("tw_sblade_green"))), blade);
+    EXPECT_EQ(blade->upgrades, 1u << Data::kPowerRowA);
+    EXPECT_FALSE(choice.GetWorkbench().HoldsItem());
+}
+
 TEST_F(UpgradeTest, ARowBeyondTheMaskFitsNoSlotAndAGameEndingWithTheBenchOpenGivesTheItemBack)
 {
     CQVSItem* const rifle = Wear(*m_hero, MakeItem(kRifle, "tw_rifle", {Data::kScopeRow}), kRight);
@@ -498,6 +514,13 @@ TEST_F(UpgradeTest, ARowBeyondTheMaskFitsNoSlotAndAGameEndingWithTheBenchOpenGiv
     EXPECT_EQ(m_hero->GetInventory().GetEquippedItem(kRight), rifle);
     EXPECT_EQ(rifle->upgrades, 0u);
     EXPECT_EQ(StackOf(Data::kScope), 1);
+    Core().StartInGameGuiDirector();
+    ASSERT_EQ(m_client.CreateInGamePanels(), 1);
+    // Opened for the rifle alone, the same.
+    Open(rifle->GetId());
+    EXPECT_EQ(m_hero->GetInventory().GetEquippedItem(kRight), nullptr);
+    Core().DeleteInGameGuiDirector();
+    EXPECT_EQ(m_hero->GetInventory().GetEquippedItem(kRight), rifle);
     Core().StartInGameGuiDirector();
 }
 
