@@ -303,6 +303,12 @@ bool ClientServerLink::IsAutoLevelUpOn() const
     return options != nullptr && options->IsAutoLevelUpOn();
 }
 
+bool ClientServerLink::IsAutoSaveOptionOn() const
+{
+    const CQVClientOptions* const options = m_app.GetOptions();
+    return options != nullptr && options->IsGameplayFlagOn(CQVClientOptions::kAutoSaveBit);
+}
+
 void ClientServerLink::StartPartyDeath()
 {
     m_app.GetCore()->OnPlayerDeath();

@@ -78,6 +78,9 @@ public:
     void AutoPauseGame(std::int32_t reason) override;
     // The option "Auto Level Up NPCs".
     bool IsAutoLevelUpOn() const override;
+    // The game option "AutoSave", which a module's "yes" autosave on entry
+    // asks.
+    bool IsAutoSaveOptionOn() const override;
     void StartPartyDeath() override;
     void EndPartyDeath() override;
     // The lead handed over as the server's actions and scripts ask

@@ -97,9 +97,10 @@ TEST_F(ClientServerLinkTest, AreasAndCopiesForgetTheirServerSideAsEitherGoes)
     delete copy;
 }
 
-TEST_F(ClientServerLinkTest, AutoLevelUpFollowsTheOption)
+TEST_F(ClientServerLinkTest, AutoLevelUpAndAutoSaveFollowTheirOptions)
 {
     EXPECT_FALSE(Link().IsAutoLevelUpOn()) << "no options before start-up";
+    EXPECT_FALSE(Link().IsAutoSaveOptionOn());
     Core().options = std::make_unique<CQVClientOptions>();
     EXPECT_FALSE(Link().IsAutoLevelUpOn());
     Core().options->SetAutoLevelUpNPCs(true);
@@ -108,6 +109,9 @@ TEST_F(ClientServerLinkTest, AutoLevelUpFollowsTheOption)
     Core().options->SetAutoLevelUpNPCs(false);
     EXPECT_FALSE(Link().IsAutoLevelUpOn());
     EXPECT_TRUE(Core().options->IsAutoRunOn()) << "a bit of its own";
+    EXPECT_TRUE(Link().IsAutoSaveOptionOn()) << "the game option a module's autosave on entry asks, on at first";
+    Core().options->gameplayFlags &= static_cast<std::uint8_t>(~CQVClientOptions::kAutoSaveBit);
+    EXPECT_FALSE(Link().IsAutoSaveOptionOn());
 }
 
 TEST_F(ClientServerLinkTest, ThePartysDeathFadesToBlackAfterTwelveSeconds)

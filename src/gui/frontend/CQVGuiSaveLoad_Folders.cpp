@@ -17,6 +17,7 @@
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "resources/CTlkTable.h"
+#include "server/app/CQVSPartyState.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/CServerHostLink.h"
@@ -278,11 +279,18 @@ bool CQVGuiSaveLoad::ResumeAutosave(const CExoText& module)
     client->SetSkipCharacterUpload(true);
     StepLoadBar(*client, 25);
 
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr)
+        return false;
     CQVAutoSaveParams resume;
-    if (FileOpens(folder + CExoText("\\") + CExoText(kSaveInfoName)) && manager->AddDirectorySource(folder)) {
+    if (manager->AddDirectorySource(folder)) {
+        server->GetPartyState().ReadPartyTable();
         StepLoadBar(*client, 30);
+        server->LoadGlobalVariables();
         StepLoadBar(*client, 35);
-        {
+        // Only the folder's own save information: another source's lends
+        // none.
+        if (FileOpens(folder + CExoText("\\") + CExoText(kSaveInfoName))) {
             CResGFF info(kTypeRes, CExoText(kSaveInfoType), CResName(kSaveInfoName));
             StepLoadBar(*client, 40);
             CResGFFStruct root;
@@ -293,13 +301,11 @@ bool CQVGuiSaveLoad::ResumeAutosave(const CExoText& module)
         StepLoadBar(*client, 45);
         manager->DeleteDirectorySource(folder);
     }
-    if (CServerExoApp* const server = GetServerExoApp()) {
-        server->SetNextModuleWaypoint(resume.startWaypoint == kNoWaypoint ? CExoText() : resume.startWaypoint);
-        server->SetSavedCalendar(resume.date.year, resume.date.month, resume.date.day, resume.date.hour,
-                                 resume.date.minute, resume.date.second, resume.date.millisecond);
-        server->SetSavedPauseTime(resume.pauseTime);
-        server->SetSavedPauseDay(resume.pauseDay);
-    }
+    server->SetNextModuleWaypoint(resume.startWaypoint == kNoWaypoint ? CExoText() : resume.startWaypoint);
+    server->SetSavedCalendar(resume.date.year, resume.date.month, resume.date.day, resume.date.hour,
+                             resume.date.minute, resume.date.second, resume.date.millisecond);
+    server->SetSavedPauseTime(resume.pauseTime);
+    server->SetSavedPauseDay(resume.pauseDay);
     for (const CExoText& movie : resume.movies) {
         if (!movie.IsEmpty())
             client->QueueMovie(movie);
@@ -312,10 +318,10 @@ bool CQVGuiSaveLoad::ResumeAutosave(const CExoText& module)
     StepLoadBar(*client, 10, false);
     for (std::int32_t stage = 0; stage < static_cast<std::int32_t>(std::size(kResumeStageShares)); ++stage)
         client->SetLoadBarStageShare(stage, kResumeStageShares[stage]);
-    if (CServerExoApp* const server = GetServerExoApp())
-        server->SetPlayerPlacementFlag(1);
-    client->SendLoadGameRequest(static_cast<std::uint32_t>(kAutosaveNumber), CExoText(kAutosaveTitle), module);
-    return true;
+    // The saved module comes back by a module change: the player's
+    // creature is the one the autosave carried over.
+    server->SetLoadingFromSave(1);
+    return server->ChangeModule(module);
 }
 
 void CQVGuiSaveLoad::ResumeAutosaveEntry(const CQVGuiSaveLoadEntry& entry)

@@ -238,6 +238,11 @@ void CServerAppCore::HandlePlayerConnection(std::uint32_t playerId, std::int32_t
             const bool first = m_players.empty();
             m_players.push_back(std::make_unique<CQVSPlayer>(playerId));
             m_players.back()->primaryPlayer = first ? 1 : 0;
+            // Joining while a resumed save's module loads: the player comes
+            // back as the save's next player.
+            if (transitionNoticePending == 1) {
+                GiveCarriedEntry(*m_players.back());
+            }
         }
         if (m_messageObject) {
             const CExoText text = GetStatusText();

@@ -172,6 +172,12 @@ public:
     // Writes the players' creatures into "TEMP:pifo"; true when one was
     // written.
     bool SavePlayerCreatures();
+    // A change that resumes a saved game: the players, those already here
+    // and those who join while it runs, take in order the entries of the
+    // "TEMP:pifo" the save carried over; true when it holds one.
+    bool TakeCarriedPlayerCreatures();
+    // The next carried entry for a player who joins while the change runs.
+    void GiveCarriedEntry(CQVSPlayer& player);
     // Writes or sends the players' characters by the kind of each; 1.
     std::int32_t SavePlayerCharacters();
     // Save and module names from outside become parts of folder and file
@@ -274,6 +280,13 @@ public:
     CExoText nextModuleWaypoint;
     std::int32_t transitionNoticePending = 0;
     std::int32_t playerPlacementFlag = 0;
+    // Set for the next module change: it resumes a saved game, whose
+    // "TEMP:pifo" holds the players' creatures; the change clears it.
+    std::int32_t loadingFromSave = 0;
+    // The carried-over entries of the resumed save's "TEMP:pifo" and the
+    // next one a player takes; none once its module runs.
+    std::int32_t carriedEntries = 0;
+    std::int32_t nextCarriedEntry = 0;
     // The client's load flag: 1 starts a loaded module at its own
     // calendar date, 0 at the date carried over from the last module.
     std::int32_t newGameLoad = 1;

@@ -333,6 +333,8 @@ void CServerAppCore::FailLoad(CAppLoadRequest& request, std::int32_t code)
     warning.Format("CServerAppCore: loading the module \"%s\" failed with code %d", request.name.GetChars(), code);
     ReportServerWarning(__LINE__, __FILE__, warning);
     UnloadModule();
+    carriedEntries = 0;
+    nextCarriedEntry = 0;
     request.result = code;
     request.finished = 1;
     request.active = 0;
@@ -484,6 +486,8 @@ bool CServerAppCore::RunModule()
         SendToPlayers([](CQVSMessage& message, std::uint32_t id) { message.SendModuleRunning(id); });
     }
     transitionNoticePending = 0;
+    carriedEntries = 0;
+    nextCarriedEntry = 0;
     return true;
 }
 

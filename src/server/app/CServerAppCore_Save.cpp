@@ -3,6 +3,7 @@
 // party, the global variables, the save information and the archive of the
 // game in progress), the players' creatures taken to the next module, and
 // the players' characters written at a script's request.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -38,6 +39,8 @@ constexpr const char* kSavesFolder = "SAVES:";
 constexpr const char* kGameInProgressFolder = "GAMEINPROGRESS:";
 constexpr const char* kModulesFolder = "MODULES:";
 constexpr const char* kPlayerInfoFile = "TEMP:pifo";
+constexpr const char* kTempFolder = "TEMP:";
+constexpr const char* kPlayerInfoName = "pifo";
 constexpr const char* kSaveInfoName = "savenfo";
 constexpr const char* kSaveArchiveName = "SAVEGAME";
 constexpr const char* kSaveInfoType = "NFO ";
@@ -50,6 +53,8 @@ constexpr std::uint16_t kTypeSav = 2057;
 constexpr std::uint16_t kTypeRim = 3002;
 constexpr std::uint16_t kTypeRsv = 3009;
 constexpr std::uint32_t kPlayerListStructId = 0xBEAD;
+// A player list holds no more entries than a game has players.
+constexpr std::uint32_t kMaxCarriedEntries = 255;
 constexpr const char* kStagingPrefix = "~new ";
 constexpr const char* kAsidePrefix = "~old ";
 constexpr const char* kAutoSaveName = "AUTOSAVE";
@@ -633,6 +638,23 @@ bool CServerAppCore::ChangeModule(const CExoText& name)
     }
     loadingFlag = 1;
     transitionNoticePending = 1;
+    // A saved game resumed: the game left goes no further, and the save's
+    // own creatures, game in progress and calendar are the ones to go on
+    // with.
+    const bool resumed = loadingFromSave != 0;
+    loadingFromSave = 0;
+    if (resumed) {
+        if (!TakeCarriedPlayerCreatures()) {
+            Warn(__LINE__, CExoText("CServerAppCore: the saved game's players for module ") + name +
+                               CExoText(" cannot be read from TEMP:pifo"));
+            transitionNoticePending = 0;
+            loadingFlag = 0;
+            return false;
+        }
+        autoSaveElapsedMs = 0;
+        autoSaveDue = 0;
+        return ResumeModuleChange(name);
+    }
     RunAreaExitScripts();
     if (!SavePlayerCreatures()) {
         transitionNoticePending = 0;
@@ -703,6 +725,37 @@ bool CServerAppCore::SavePlayerCreatures()
     m_party.SaveAvailableNPCs(1);
     m_party.SavePartyInventory(1);
     return saved;
+}
+
+bool CServerAppCore::TakeCarriedPlayerCreatures()
+{
+    carriedEntries = 0;
+    nextCarriedEntry = 0;
+    CExoResourceManager* const manager = GetExoResourceManager();
+    if (manager == nullptr || !manager->AddDirectorySource(CExoText(kTempFolder))) {
+        return false;
+    }
+    {
+        CResGFF file(kTypeIfo, CExoText(kPlayerInfoType), CResName(kPlayerInfoName));
+        CResGFFStruct root;
+        CResGFFList list;
+        if (file.IsLoaded() && file.GetRootStruct(root) && file.ReadList(list, root, "Mod_PlayerList")) {
+            carriedEntries = static_cast<std::int32_t>(std::min<std::uint32_t>(file.GetListSize(list), kMaxCarriedEntries));
+        }
+    }
+    manager->DeleteDirectorySource(CExoText(kTempFolder));
+    for (const auto& player : m_players) {
+        player->playerListIndex = -1;
+        GiveCarriedEntry(*player);
+    }
+    return carriedEntries > 0;
+}
+
+void CServerAppCore::GiveCarriedEntry(CQVSPlayer& player)
+{
+    if (nextCarriedEntry < carriedEntries) {
+        player.playerListIndex = nextCarriedEntry++;
+    }
 }
 
 std::int32_t CServerAppCore::SavePlayerCharacters()

@@ -140,6 +140,21 @@ bool CServerExoApp::EndGameAndLoadModule(const CExoText& name)
     return m_core->ResumeModuleChange(name);
 }
 
+bool CServerExoApp::ChangeModule(const CExoText& name)
+{
+    return m_core->ChangeModule(name);
+}
+
+void CServerExoApp::SetLoadingFromSave(std::int32_t flag)
+{
+    m_core->loadingFromSave = flag;
+}
+
+bool CServerExoApp::LoadGlobalVariables()
+{
+    return m_core->globals.Load();
+}
+
 bool CServerExoApp::CreatePlayerCreature(CQVSPlayer* player)
 {
     return player != nullptr && m_core->EnterArea(*player);

@@ -68,6 +68,14 @@ public:
     bool LoadGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName, CQVSClient* player);
     // Freezes the clocks and loads the module in place of the running one.
     bool EndGameAndLoadModule(const CExoText& name);
+    // Leaves the running module, if any, for the named one, the players'
+    // creatures carried over; false when refused.
+    bool ChangeModule(const CExoText& name);
+    // The next module change resumes a saved game: its creatures come from
+    // the carried-over "TEMP:pifo".
+    void SetLoadingFromSave(std::int32_t flag);
+    // Reads the script globals from the resource "GLOBALVARS".
+    bool LoadGlobalVariables();
 
     // Player admission, forwarded to the core: the player's creature made
     // and told its area, set down in it, and the player entered into the

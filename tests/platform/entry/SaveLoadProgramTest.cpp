@@ -23,6 +23,8 @@
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/FreeDiskSpace.h"
 #include "platform/WinRuntime.h"
+#include "server/app/CServerAppCore.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 
 namespace {
 
@@ -440,6 +442,131 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
     EXPECT_TRUE(futureGone) << "the unpacked save became the game in progress";
     EXPECT_LT(std::hypot(loadedAt.x - savedAt.x, loadedAt.y - savedAt.y), 0.5f);
     ExpectCoatAt(tga, travellerPoint, "the traveller back on the quay");
+}
+
+
+// A module's autosave, written as the quay is entered again at the pier (a
+// script's module change, the autosave's interval past), and resumed from
+// the title's list: a fresh server changes to the quay, and the traveller
+// the autosave carried over stands at the pier, his coat on screen.
+TEST_F(SaveLoadProgramTest, TheQuaysAutosaveResumedFromTheTitlesListBringsTheTravellerBackAtThePier)
+{
+    const GuiDisplay display;
+    enum Stage { kQuay, kChange, kWritten, kDone };
+    Vector savedAt{};
+    CExoText savedName;
+    m_hooks.step = [&] {
+        if (m_stage == kDone || Zel::GetFramesDrawn() >= 600) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        const std::optional<RunningGame> game = FindRunningGame();
+        if (!game || game->traveller == nullptr || game->client->GetInGameGuiDirector()->GetMode() != 1)
+            return;
+        switch (m_stage) {
+        case kQuay:
+            if (FramesInStage() < 20)
+                return;
+            // What the ferry's script asks: the quay again, at the pier.
+            game->server->GetCore()->autoSaveDue = 1;
+            game->server->SetNextModuleName(CExoText("zel_tidewater"));
+            game->server->SetNextModuleWaypoint(CExoText("wp_tw_pier"));
+            game->server->SetModuleChangePending(1);
+            Next(kChange);
+            return;
+        case kChange:
+            if (game->server->IsModuleChangePending() != 0 || FramesInStage() < 5)
+                return;
+            Next(kWritten);
+            return;
+        case kWritten:
+            if (game->shown == nullptr || FramesInStage() < 20)
+                return;
+            savedAt = game->traveller->GetPosition();
+            game->traveller->GetStatistics().FirstName.GetString(0, savedName, 0);
+            Next(kDone);
+            return;
+        default:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(m_stage, kDone);
+    ASSERT_TRUE(fs::exists(m_saves / "000001 - autosave" / "pifo.ifo")) << "the autosave on entering the quay";
+    EXPECT_LT(std::hypot(savedAt.x - 18.5f, savedAt.y - 5.0f), 1.5f) << "he came in at the pier";
+
+    m_hooks.startTravellersGame = false;
+    m_pending.clear();
+    Next(0);
+    enum ResumeStage { kTitle, kChoose, kLoadButton, kBack, kRead, kResumed };
+    std::string caption;
+    std::string tga;
+    Vector resumedAt{};
+    CExoText resumedName;
+    std::array<int, 2> travellerPoint{};
+    const std::string shotName = "{kApplicationSupportFolderType}\\autosaveshot";
+    m_hooks.step = [&] {
+        if (m_stage == kResumed || Zel::GetFramesDrawn() >= 600) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        if (ClicksPending())
+            return;
+        CClientExoApp* const client = GetHostClient();
+        CQVGuiSaveLoad* const screen = client != nullptr ? FindListedPanel<CQVGuiSaveLoad>(*client) : nullptr;
+        switch (m_stage) {
+        case kTitle:
+            if (CQVGuiMainMenu* const menu = Menu(client)) {
+                Click(*menu, menu->GetLoadGameButton());
+                Next(kChoose);
+            }
+            return;
+        case kChoose:
+            if (screen == nullptr || FramesInStage() < 3)
+                return;
+            for (std::int32_t index = 0; index < screen->GetGamesList().GetItemCount(); ++index) {
+                if (screen->GetEntry(index)->GetNumber() == 1) {
+                    caption = Text(screen->GetEntry(index)->GetCaption());
+                    Click(*screen, *screen->GetEntry(index), &screen->GetGamesList());
+                    Next(kLoadButton);
+                }
+            }
+            return;
+        case kLoadButton:
+            if (FramesInStage() > 2) {
+                Click(*screen, screen->GetSaveLoadButton());
+                Next(kBack);
+            }
+            return;
+        case kBack: {
+            const std::optional<RunningGame> game = FindRunningGame();
+            if (!game || game->traveller == nullptr || game->shown == nullptr ||
+                client->GetInGameGuiDirector()->GetMode() != 1 || client->GetInGameGuiDirector()->IsFading() ||
+                FramesInStage() < 20)
+                return;
+            resumedAt = game->traveller->GetPosition();
+            game->traveller->GetStatistics().FirstName.GetString(0, resumedName, 0);
+            travellerPoint = WindowPointOf(*client, game->shown->GetPosition() + Vector{0.0f, 0.0f, 1.0f});
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            Next(kRead);
+            return;
+        }
+        case kRead:
+            if (FramesInStage() >= 2) {
+                tga = TakeScreenshotFile(shotName);
+                Next(kResumed);
+            }
+            return;
+        default:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(m_stage, kResumed) << "the autosave's game never ran: " << caption;
+    EXPECT_EQ(caption.rfind("Autosave", 0), 0u) << caption;
+    EXPECT_EQ(resumedName, savedName) << "the traveller the autosave carried over";
+    EXPECT_LT(std::hypot(resumedAt.x - savedAt.x, resumedAt.y - savedAt.y), 0.5f) << "back at the pier";
+    ExpectCoatAt(tga, travellerPoint, "the traveller back at the pier");
 }
 
 

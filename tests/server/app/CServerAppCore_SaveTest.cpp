@@ -927,6 +927,48 @@ TEST_F(ServerSaveTest, AModuleChangeWritesTheEntryAutosaveToResumeAtTheNewModule
     });
 }
 
+TEST_F(ServerSaveTest, AResumedAutosaveChangesAFreshServerToItsModuleWithTheCreaturesItCarriedOver)
+{
+    // A fresh server: no module, and the autosave's carried-over players
+    // in "TEMP:pifo".
+    WriteModule("tst_ferry");
+    const GffStruct wren{0xBEAD, {GffField::LocText("FirstName", 0xFFFFFFFF, {{0, "Wren"}})}};
+    GffStruct carried;
+    carried.fields.push_back(GffField::List("Mod_PlayerList", {wren}));
+    Write("hd0/temp/pifo.ifo", BuildGff("IFO ", carried));
+
+    m_server->SetLoadingFromSave(1);
+    ASSERT_TRUE(m_server->ChangeModule(CExoText("tst_ferry")));
+    EXPECT_EQ(Core().loadingFromSave, 0) << "the flag is for one change";
+    EXPECT_EQ(Player().playerListIndex, 0);
+    EXPECT_EQ(Core().transitionNoticePending, 1);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "saves" / "000001 - autosave")) << "a resume writes no autosave";
+    for (int tick = 0; tick < 3; ++tick) {
+        Core().RunTick();
+    }
+    ASSERT_EQ(m_request.result, 0);
+    ASSERT_TRUE(Core().RunModule());
+
+    // The client rejoins and its player comes back as the save carried it.
+    ASSERT_TRUE(Core().ReceiveCharacter(15, Player(), CExoText(), nullptr, 0));
+    const CQVSCreature* const creature = PlayersCreature();
+    ASSERT_NE(creature, nullptr);
+    CExoText first;
+    creature->GetStatistics().FirstName.GetString(0, first, 0);
+    EXPECT_EQ(first, "Wren");
+    EXPECT_EQ(Player().playerState, 1);
+    EXPECT_EQ(Core().carriedEntries, 0) << "once the module runs, no one else takes an entry";
+
+    // Without a carried player the resume is refused, and leaves no load
+    // running.
+    std::filesystem::remove(m_folder / "hd0" / "temp" / "pifo.ifo");
+    m_server->SetLoadingFromSave(1);
+    EXPECT_FALSE(m_server->ChangeModule(CExoText("tst_ferry")));
+    EXPECT_EQ(Core().loadingFlag, 0);
+    EXPECT_EQ(Core().transitionNoticePending, 0);
+    EXPECT_EQ(Core().loadingFromSave, 0);
+}
+
 TEST_F(ServerSaveTest, TheModuleSaveTableSteersWhatAChangeKeepsAndWhenItAutosaves)
 {
     WriteModuleSaveTable({{"tst_harbour", {"1", "", "no", "", "3", "tst_harbour"}},
