@@ -311,9 +311,6 @@ public:
     // The model into the scene at the origin, the camera's attach-translate
     // behaviour raised to the camera hook.
     void PlaceInGuiScene(Scene* scene, Camera* camera, bool headView);
-    // The camera 2.5 m in front of the model at its camera-hook height,
-    // looking back at it.
-    void AimGuiCamera(Camera* camera) const;
     // The height of the model's "camerahook" node above its feet; the
     // camera height without one.
     float GetCameraHookHeight() const;

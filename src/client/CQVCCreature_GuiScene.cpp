@@ -4,15 +4,16 @@
 
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCCreature.h"
-#include "exobase/Quaternion.h"
 #include "platform/WinRuntime.h"
 #include "render/scene/Behavior.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
+#include "render/scene/Scene.h"
 
 namespace {
 
 constexpr const char* kCameraHook = "camerahook";
+constexpr float kGuiSceneAmbient = 0.8f;
 // The alignment bands of the light rig's animations.
 constexpr std::int16_t kEvilBelow = 40;
 constexpr std::int16_t kNeutralBelow = 60;
@@ -21,9 +22,6 @@ constexpr int kLoopFlags = 2;
 constexpr int kGestureFlags = 33;
 constexpr int kPoseAfterGestureFlags = 96;
 constexpr const char* kPoseAnimation = "pause1";
-// Where the hub's camera stands in front of the model.
-constexpr float kCameraDistance = 2.5f;
-constexpr float kLookFromHeight = 1.0f;
 // Fidgets come every 10 to 30 seconds.
 constexpr std::int32_t kLeastIdleSeconds = 10;
 constexpr std::int32_t kIdleSpreadSeconds = 21;
@@ -54,6 +52,10 @@ void CQVCCreature::SetupGuiScene(Scene* scene, Camera* camera, Gob* light, const
 void CQVCCreature::PlaceInGuiScene(Scene* scene, Camera* camera, bool headView)
 {
     AttachToScene(scene);
+    // No area lights a screen's small room: the model stands in the even
+    // light an area's ambient gives its creatures.
+    if (scene != nullptr)
+        scene->SetAmbientColor(kGuiSceneAmbient, kGuiSceneAmbient, kGuiSceneAmbient);
     SetPosition(Vector{0.0f, 0.0f, 0.0f});
     auto* raise = camera != nullptr ? dynamic_cast<CVorBehaviorAttachTranslate*>(
                                           camera->GetBehavior(CVorBehaviorAttachTranslate::kTypeId))
@@ -63,18 +65,6 @@ void CQVCCreature::PlaceInGuiScene(Scene* scene, Camera* camera, bool headView)
     const float height = GetCameraHookHeight();
     raise->worldSpace = headView ? 0 : 1;
     raise->translation = headView ? Vector{0.0f, height, 0.0f} : Vector{0.0f, 0.0f, height};
-}
-
-void CQVCCreature::AimGuiCamera(Camera* camera) const
-{
-    if (camera == nullptr)
-        return;
-    const float height = GetCameraHookHeight();
-    const Vector from{kCameraDistance, 0.0f, height};
-    camera->SetPosition(from);
-    const Vector direction = (from - Vector{0.0f, 0.0f, kLookFromHeight}).Normalized();
-    camera->SetOrientation(
-        QuaternionFromEulerDegrees(HeadingDegreesOf(direction) + 180.0f, 90.0f - PitchDegreesOf(direction), 0.0f));
 }
 
 float CQVCCreature::GetCameraHookHeight() const

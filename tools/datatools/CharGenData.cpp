@@ -1,13 +1,16 @@
 #include "datatools/CharGenData.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/DataFolder.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/SmallFormatBuilders.h"
+#include "exobase/Quaternion.h"
 
 namespace DataTools {
 
@@ -110,20 +113,42 @@ ModelSpec RoomModel()
     return model;
 }
 
+namespace {
+
+// A camera hook: where a view's camera hangs, and the point it looks at
+// (none: the hook keeps the rig's axes).
+struct CameraHook {
+    const char* name;
+    ModelPoint position;
+    std::optional<ModelPoint> target;
+};
+
+// The turn that points a camera (looking along its -z, its +y up) from the
+// point at the target, its up towards +z.
+std::array<float, 4> LookingAt(const ModelPoint& from, const ModelPoint& target)
+{
+    const Vector back{from[0] - target[0], from[1] - target[1], from[2] - target[2]};
+    const Quaternion turn = QuaternionFromEulerDegrees(HeadingDegreesOf(back) + 180.0f, 90.0f - PitchDegreesOf(back), 0.0f);
+    return {turn.w, turn.x, turn.y, turn.z};
+}
+
 // A light rig: its root and the camera hooks the views hang their cameras
-// on, with the animations the views play on it.
-ModelSpec LightModel(const char* name, const std::vector<std::pair<const char*, ModelPoint>>& hooks,
-                     const std::vector<const char*>& animations)
+// on, each turned to look at its target, with the animations the views
+// play on it.
+ModelSpec AimedLightModel(const char* name, const std::vector<CameraHook>& hooks,
+                          const std::vector<const char*>& animations)
 {
     ModelSpec model;
     model.name = name;
     ModelNodeSpec root;
     root.name = name;
     model.nodes.push_back(root);
-    for (const auto& [hook, position] : hooks) {
+    for (const CameraHook& hook : hooks) {
         ModelNodeSpec node;
-        node.name = hook;
-        node.position = position;
+        node.name = hook.name;
+        node.position = hook.position;
+        if (hook.target)
+            node.orientation = LookingAt(hook.position, *hook.target);
         model.nodes[0].children.push_back(static_cast<int>(model.nodes.size()));
         model.nodes.push_back(node);
     }
@@ -138,6 +163,17 @@ ModelSpec LightModel(const char* name, const std::vector<std::pair<const char*, 
         model.animations.push_back(animation);
     }
     return model;
+}
+
+} // namespace
+
+ModelSpec LightModel(const char* name, const std::vector<std::pair<const char*, ModelPoint>>& hooks,
+                     const std::vector<const char*>& animations)
+{
+    std::vector<CameraHook> plain;
+    for (const auto& [hook, position] : hooks)
+        plain.push_back({hook, position, std::nullopt});
+    return AimedLightModel(name, plain, animations);
 }
 
 // The files take the model's name in lower case, as the resource folders are searched.
@@ -307,7 +343,11 @@ std::vector<std::pair<std::string, std::string>> CharGenFiles()
                                BuildFlatTga(kPortraitSide, kPortraitSide, shade, 90, static_cast<std::uint8_t>(255 - shade)));
     }
     AddModel(files, RoomModel());
-    AddModel(files, LightModel("charrec_light", {{"camerahook", {0.0f, 2.5f, 1.2f}}}, {"good", "neutral", "evil"}));
+    // The body views raise their camera by the model's own hook height (a
+    // person's about 1.5 m) above the rig's hook: it stands 4.6 m in front
+    // of the model, which faces +x, and looks at its middle.
+    AddModel(files, AimedLightModel("charrec_light", {{"camerahook", {4.6f, 0.0f, 0.0f}, ModelPoint{0.0f, 0.0f, -0.6f}}},
+                               {"good", "neutral", "evil"}));
     AddModel(files, LightModel("cghead_light", {{"camerahookm", {0.0f, 1.2f, 1.7f}}, {"camerahookf", {0.0f, 1.2f, 1.6f}}},
                                {"default"}));
     return files;

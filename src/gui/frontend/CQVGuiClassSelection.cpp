@@ -176,7 +176,7 @@ void CQVGuiClassSelection::BuildSlot(std::int32_t index, std::vector<std::int32_
 
     CQVGuiScene& scene = slot.view.GetScene();
     if (Scene* const world = scene.GetScene())
-        world->BuildRooms("gui3D_room", Vector{0.0f, 0.0f, 0.0f}, Quaternion{0.0f, 0.0f, 0.0f, 1.0f});
+        world->BuildRooms("gui3D_room", Vector{0.0f, 0.0f, 0.0f}, Quaternion{});
     if (Gob* const body = scene.AddModel("cgbody_light", -1)) {
         if (Camera* const camera = scene.GetCamera()) {
             camera->AttachToPart(body, "camerahook", Gob::kAttach);

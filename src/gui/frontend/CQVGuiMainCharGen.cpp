@@ -1,12 +1,14 @@
 #include "gui/frontend/CQVGuiMainCharGen.h"
 
 #include "client/CQVCCreature.h"
+#include "exobase/Quaternion.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/frontend/CQVGuiClassSelection.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiQuickOrCustomPanel.h"
 #include "gui/frontend/CQVGuiQuickPanel.h"
 #include "platform/DisplayMetrics.h"
+#include "render/scene/Scene.h"
 #include "server/rules/CQVClass.h"
 #include "server/rules/CQVRules.h"
 
@@ -92,7 +94,9 @@ CQVGuiMainCharGen::CQVGuiMainCharGen(CQVGuiDirector* director, CQVCCreature* cre
     ShowPortrait();
 
     CQVGuiScene& scene = m_modelView.GetScene();
-    scene.AddModel(kRoomModel, 0);
+    // The room is the scene's own: its light lights the model.
+    if (Scene* const world = scene.GetScene())
+        world->BuildRooms(kRoomModel, Vector{0.0f, 0.0f, 0.0f}, Quaternion{});
     Gob* light = scene.AddModel(kLightModel, -1);
     if (m_creature != nullptr)
         m_creature->SetupGuiScene(scene.GetScene(), scene.GetCamera(), light, nullptr);
@@ -141,7 +145,7 @@ void CQVGuiMainCharGen::PlaceModel()
     if (m_creature == nullptr)
         return;
     CQVGuiScene& scene = m_modelView.GetScene();
-    m_creature->PlaceInGuiScene(scene.GetScene(), scene.GetCamera(), true);
+    m_creature->PlaceInGuiScene(scene.GetScene(), scene.GetCamera(), CQVCCreature::kGuiBodyView);
 }
 
 void CQVGuiMainCharGen::SetActiveSubPanel(std::int32_t subPanel)
@@ -181,8 +185,7 @@ void CQVGuiMainCharGen::RefreshPortraitAndModel()
     m_creature->SetAppearanceRecord(record);
     m_creature->ApplyAppearanceChange(CQVCCreature::kRebuildBody | CQVCCreature::kRebuildHead);
     CQVGuiScene& scene = m_modelView.GetScene();
-    m_creature->PlaceInGuiScene(scene.GetScene(), scene.GetCamera(), true);
-    m_creature->AimGuiCamera(scene.GetCamera());
+    m_creature->PlaceInGuiScene(scene.GetScene(), scene.GetCamera(), CQVCCreature::kGuiBodyView);
 }
 
 void CQVGuiMainCharGen::RecomputeSaves()

@@ -243,7 +243,7 @@ void CQVGuiMainMenu::SetUpRoom()
         return;
     CQVGuiScene& scene = m_roomScene->GetScene();
     if (Scene* const world = scene.GetScene())
-        world->BuildRooms("gui3D_room", Vector{0.0f, 0.0f, 0.0f}, Quaternion{0.0f, 0.0f, 0.0f, 1.0f});
+        world->BuildRooms("gui3D_room", Vector{0.0f, 0.0f, 0.0f}, Quaternion{});
     Gob* const model = scene.AddModel(kRoomModel, -1);
     if (model == nullptr)
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/CQVCCreature.h"
+#include "exobase/Quaternion.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
@@ -12,6 +13,7 @@
 #include "platform/WinRuntime.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
+#include "render/scene/Scene.h"
 #include "resources/C2DA.h"
 
 namespace {
@@ -85,7 +87,8 @@ CQVGuiPortraitCharGen::CQVGuiPortraitCharGen(CQVGuiDirector* director, CQVCCreat
     m_currentIndex = std::max(m_currentIndex, 0);
 
     CQVGuiScene& scene = m_head.GetScene();
-    scene.AddModel(kRoomModel, 0);
+    if (Scene* const world = scene.GetScene())
+        world->BuildRooms(kRoomModel, Vector{0.0f, 0.0f, 0.0f}, Quaternion{});
     if (Gob* light = scene.AddModel(kLightModel, -1)) {
         light->PlayAnimation("default", 0, 1.0f, 0.0f);
         const bool female = m_creature != nullptr && m_creature->GetStats().GetGender() != 0;

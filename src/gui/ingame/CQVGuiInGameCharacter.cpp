@@ -133,7 +133,7 @@ CQVGuiInGameCharacter::CQVGuiInGameCharacter(CQVGuiDirector* director)
 
     CQVGuiScene& scene = m_modelView.GetScene();
     if (Scene* const world = scene.GetScene())
-        world->BuildRooms(kRoomModel, Vector{0.0f, 0.0f, 0.0f}, Quaternion{0.0f, 0.0f, 0.0f, 1.0f});
+        world->BuildRooms(kRoomModel, Vector{0.0f, 0.0f, 0.0f}, Quaternion{});
     if (Gob* const light = scene.AddModel(kLightModel, -1)) {
         if (Camera* const camera = scene.GetCamera()) {
             camera->AttachToPart(light, "camerahook", Gob::kAttach);
@@ -353,7 +353,6 @@ void CQVGuiInGameCharacter::ResetModelCamera()
 {
     CQVGuiScene& scene = m_modelView.GetScene();
     m_preview->PlaceInGuiScene(scene.GetScene(), scene.GetCamera(), CQVCCreature::kGuiBodyView);
-    m_preview->AimGuiCamera(scene.GetCamera());
 }
 
 void CQVGuiInGameCharacter::OnLevelUpButton(CQVGuiControl* control)

@@ -178,7 +178,6 @@ void CQVGuiInGameCharacter::PoseModel(CQVCCreature& creature, std::int16_t align
     m_preview->SetupGuiScene(scene.GetScene(), scene.GetCamera(), scene.GetModel(scene.GetModelCount() - 1),
                              &creature);
     m_preview->SetOrientation(Vector{1.0f, 0.0f, 0.0f});
-    m_preview->AimGuiCamera(scene.GetCamera());
     m_posed = &creature;
     m_posedAlignment = alignment;
     m_alignment.SetValue(kAlignmentTop - creature.GetStats().GetGoodEvil());

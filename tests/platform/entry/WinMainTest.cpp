@@ -2691,7 +2691,8 @@ void ScheduleFatalDamage(CServerExoApp& server, const CQVSCreature& creature);
 
 // The character sheet by the player's clicks: after the wrecker falls (the
 // test strikes him down, as a fight ends) the menu bar's character tab shows
-// the sheet with the traveller's name in the shared blue; the behaviour
+// the sheet with the traveller's name in the shared blue and his ochre coat
+// in the preview; the behaviour
 // button, the second row and Accept change his AI behaviour; the automatic
 // level-up's button and the question's OK raise his level with the fight's
 // experience.
@@ -2707,6 +2708,7 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
     ControlClick click;
     const CQVSCreature* wrecker = nullptr;
     CQVGuiExtent nameLabel;
+    CQVGuiExtent preview;
     std::string tga;
     std::int32_t aiStateBefore = -1;
     std::int32_t aiStateAfter = -1;
@@ -2758,6 +2760,7 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
             if (sheet == nullptr || director->HasPanel(sheet) == 0)
                 return;
             nameLabel = ControlOnScreen(*sheet, sheet->GetNameLabel());
+            preview = ControlOnScreen(*sheet, sheet->GetModelView());
             script.ShootAfter(6, *client, shotName, Stage::ReadShot);
             return;
         case Stage::ReadShot:
@@ -2814,6 +2817,9 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
     EXPECT_NEAR(name[0], 250, 16) << "the traveller's name in the sheet's blue";
     EXPECT_NEAR(name[1], 168, 16);
     EXPECT_NEAR(name[2], 0, 16);
+    // The preview: the traveller stands in the middle of his view, his
+    // ochre coat there, the room's dark floor under him.
+    ExpectCoatAt(tga, {preview.left + preview.width / 2, preview.top + preview.height * 5 / 8}, "the sheet's preview");
     EXPECT_NE(aiStateAfter, aiStateBefore);
     EXPECT_EQ(aiStateAfter, DataTools::kAiScriptStates[1]) << "the second row's behaviour";
     EXPECT_GT(levelAfter, levelBefore) << "the automatic level-up";
