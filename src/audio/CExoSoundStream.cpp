@@ -257,6 +257,7 @@ std::int32_t CExoSoundStream::Play(const CExoText& name, std::uint16_t type, std
 {
     Stop();
     m_name = name;
+    m_filePath.clear();
     m_type = type;
     m_waveFolder = waveFolder;
     m_musicFolder = musicFolder;
@@ -271,6 +272,7 @@ std::int32_t CExoSoundStream::Play(const CExoText& name, std::uint16_t type, std
     if (path.empty()) {
         return 0;
     }
+    m_filePath = path;
     std::string error;
     m_decoder = Decoder::Open(path, m_positional, error);
     if (m_decoder == nullptr) {

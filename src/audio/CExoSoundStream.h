@@ -61,6 +61,9 @@ public:
     std::uint32_t GetALSource() const { return m_source; }
     // The name last played.
     const CExoText& GetResName() const { return m_name; }
+    // The device path of the file the last Play found; empty when it found
+    // none.
+    const std::string& GetFilePath() const { return m_filePath; }
 
     // At the end of its file a looping stream starts again.
     void SetLooping(bool looping) { m_looping = looping; }
@@ -116,6 +119,7 @@ private:
     std::vector<std::uint32_t> m_buffers;
 
     CExoText m_name;
+    std::string m_filePath;
     std::uint16_t m_type = kTypeMp3;
     std::int32_t m_waveFolder = 0;
     std::int32_t m_musicFolder = 0;

@@ -56,6 +56,9 @@ GffStruct NodeStruct(const DialogNodeSpec& spec, bool entry)
     AddIfSet(node, spec.soundExists, [](std::uint8_t v) { return GffField::UInt8("SoundExists", v); });
     AddIfSet(node, spec.fadeType, [](std::uint8_t v) { return GffField::UInt8("FadeType", v); });
     AddIfSet(node, spec.fadeLength, [](float v) { return GffField::Float("FadeLength", v); });
+    AddIfSet(node, spec.fadeDelay, [](float v) { return GffField::Float("FadeDelay", v); });
+    AddIfSet(node, spec.fadeColour,
+             [](const std::array<float, 3>& v) { return GffField::Vector("FadeColor", v[0], v[1], v[2]); });
     AddIfSet(node, spec.cameraAngle, [](std::uint32_t v) { return GffField::UInt32("CameraAngle", v); });
     AddIfSet(node, spec.cameraId, [](std::int32_t v) { return GffField::Int32("CameraID", v); });
     AddIfSet(node, spec.fieldOfView, [](float v) { return GffField::Float("CamFieldOfView", v); });
@@ -207,6 +210,36 @@ bool ParseDialogText(const std::string& text, DialogSpec& dialog, std::string& e
         }
         if (keyword == "listener") {
             return static_cast<bool>(words >> node->listener);
+        }
+        if (keyword == "camera") {
+            // "camera <angle> [<static camera id>]".
+            std::uint32_t angle = 0;
+            if (!(words >> angle)) {
+                return false;
+            }
+            node->cameraAngle = angle;
+            std::int32_t id = 0;
+            if (words >> id) {
+                node->cameraId = id;
+            }
+            return true;
+        }
+        if (keyword == "fade") {
+            // "fade <type> <delay> <length> [<red> <green> <blue>]".
+            unsigned type = 0;
+            float delay = 0.0f;
+            float length = 0.0f;
+            if (!(words >> type >> delay >> length) || type > 255) {
+                return false;
+            }
+            node->fadeType = static_cast<std::uint8_t>(type);
+            node->fadeDelay = delay;
+            node->fadeLength = length;
+            std::array<float, 3> colour{};
+            if (words >> colour[0] >> colour[1] >> colour[2]) {
+                node->fadeColour = colour;
+            }
+            return true;
         }
         if (!(words >> word) || word.size() > 16) {
             return false;

@@ -16,12 +16,16 @@
 //   sound <name>  /  voice <name>        the node's "Sound" / "VO_ResRef"
 //   delay <seconds>                      the node's own delay
 //   listener <tag>
+//   camera <angle> [<static camera id>]  the node's "CameraAngle", "CameraID"
+//   fade <type> <delay> <length> [<red> <green> <blue>]
+//                                        the node's fade ("FadeType" ...)
 //   end <script>  /  abort <script>      the end and abort scripts
 //   type <conversation type>
 //
 // Blank lines and lines starting with "#" are skipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +65,8 @@ struct DialogNodeSpec {
     std::optional<std::uint8_t> soundExists{};
     std::optional<std::uint8_t> fadeType{};
     std::optional<float> fadeLength{};
+    std::optional<float> fadeDelay{};
+    std::optional<std::array<float, 3>> fadeColour{};
     std::optional<std::uint32_t> cameraAngle{};
     std::optional<std::int32_t> cameraId{};
     std::optional<float> fieldOfView{};

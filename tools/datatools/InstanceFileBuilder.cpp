@@ -8,7 +8,9 @@ constexpr std::uint32_t kPropertiesStructId = 100;
 constexpr std::uint32_t kMapStructId = 101;
 constexpr std::uint32_t kCameraStructId = 14;
 
-GffStruct CameraStruct(const InstanceCamera& camera)
+} // namespace
+
+GffStruct InstanceCameraStruct(const InstanceCamera& camera)
 {
     GffStruct entry{kCameraStructId, {}};
     entry.fields.push_back(GffField::Int32("CameraID", camera.id));
@@ -21,8 +23,6 @@ GffStruct CameraStruct(const InstanceCamera& camera)
     entry.fields.push_back(GffField::Float("MicRange", camera.micRange));
     return entry;
 }
-
-} // namespace
 
 void AddAreaState(GffStruct& properties, const AreaStateValues& state)
 {
@@ -82,7 +82,7 @@ GffStruct InstanceFileStruct(const InstanceFile& file)
     }
     std::vector<GffStruct> cameras;
     for (const InstanceCamera& camera : file.cameras) {
-        cameras.push_back(CameraStruct(camera));
+        cameras.push_back(InstanceCameraStruct(camera));
     }
     root.fields.push_back(GffField::List("CameraList", std::move(cameras)));
     return root;

@@ -66,6 +66,8 @@ struct InstanceFile {
 void AddAreaState(GffStruct& properties, const AreaStateValues& state);
 // The grid's words as a map's data: little-endian 32-bit words.
 std::string AreaMapWords(const std::vector<std::uint32_t>& words);
+// One entry of the "CameraList".
+GffStruct InstanceCameraStruct(const InstanceCamera& camera);
 GffStruct InstanceFileStruct(const InstanceFile& file);
 std::string BuildInstanceFile(const InstanceFile& file);
 

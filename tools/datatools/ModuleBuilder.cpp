@@ -122,6 +122,13 @@ std::string BuildInstanceFile(const ModuleArea& area)
         }
         root.fields.push_back(GffField::List(info.list, std::move(entries)));
     }
+    if (!area.cameras.empty()) {
+        std::vector<GffStruct> cameras;
+        for (const InstanceCamera& camera : area.cameras) {
+            cameras.push_back(InstanceCameraStruct(camera));
+        }
+        root.fields.push_back(GffField::List("CameraList", std::move(cameras)));
+    }
     return BuildGff("GIT ", root);
 }
 
@@ -605,6 +612,28 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 return Fail(error, number, "heartbeat needs an area and <script>");
             }
             module.areas.back().settings.onHeartbeat = words[1];
+        } else if (keyword == "camera") {
+            // "camera <id> x y z <bearing> <pitch> <height> [<field of view> [<mic range>]]".
+            std::int32_t id = 0;
+            float values[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 55.0f, 0.0f};
+            const std::size_t optional = words.size() > 8 ? std::min<std::size_t>(words.size() - 8, 2) : 0;
+            if (module.areas.empty() || words.size() < 8 || words.size() > 10 || !ReadInts(words, 1, &id) ||
+                !ReadFloats(words, 2, 6 + optional, values)) {
+                return Fail(error, number,
+                            "camera needs an area and <id> x y z <bearing> <pitch> <height> [<field of view> "
+                            "[<mic range>]]");
+            }
+            InstanceCamera camera;
+            camera.id = id;
+            std::copy(values, values + 3, camera.position);
+            const float half = values[3] * kDegreesToRadians * 0.5f;
+            camera.orientation[0] = std::cos(half);
+            camera.orientation[3] = std::sin(half);
+            camera.pitch = values[4];
+            camera.height = values[5];
+            camera.fieldOfView = values[6];
+            camera.micRange = values[7];
+            module.areas.back().cameras.push_back(camera);
         } else if (keyword == "link") {
             std::int32_t flags = 0;
             if (module.areas.empty() || module.areas.back().objects.empty() ||

@@ -16,6 +16,7 @@
 
 #include "datatools/AreaBuilder.h"
 #include "datatools/Archives.h"
+#include "datatools/InstanceFileBuilder.h"
 #include "datatools/MiniGameData.h"
 #include "datatools/SmallFormatBuilders.h"
 
@@ -68,6 +69,8 @@ struct ModuleArea {
     std::optional<MiniGameBlock> miniGame{};
     std::vector<LayoutPlacement> tracks{};
     std::vector<LayoutPlacement> obstacles{};
+    // The static cameras conversations may stand at ("CameraList").
+    std::vector<InstanceCamera> cameras{};
 };
 
 // A path point long walks follow, with the indexes of the points it links
@@ -130,6 +133,10 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   moon ...                             (the day's and the night's light, as sun)
 //   <kind> <tag> <template> <x> <y> <z> [<bearing>]
 //   link <flags> <destination tag> <module>  (the door above is a transition)
+//   camera <id> <x> <y> <z> <bearing> <pitch> <height> [<field of view>
+//          [<mic range>]]            (a static camera of the area: turned
+//                                         by the bearing about the vertical,
+//                                         pitched up from looking down)
 //   corner <x> <y> <z>                   (an outline corner of the trigger
 //                                         or encounter above, relative to
 //                                         its place)

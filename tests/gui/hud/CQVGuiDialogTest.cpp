@@ -5,20 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/CExoSoundStream.h"
 #include "client/CClientAppCore.h"
 #include "client/CQVCCreature.h"
+#include "exobase/CExoSystem.h"
 #include "datatools/GuiDialogData.h"
+#include "datatools/SmallFormatBuilders.h"
+#include "datatools/WaveBuilder.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
 #include "gui/hud/CQVGuiDialogCinematic.h"
 #include "gui/hud/CQVGuiDialogLetterbox.h"
 #include "gui/hud/CQVGuiDialogTop.h"
 #include "platform/DisplayMetrics.h"
+#include "platform/WinRuntime.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/CQVSDialog.h"
 #include "server/creatures/CQVSCreature.h"
@@ -34,6 +40,7 @@ protected:
         WriteFonts();
         for (const char* const name : {"dialog", "ydialog"})
             WriteFile(std::string(name) + ".gui", DataTools::BuildGuiLayout(DataTools::DialogLayout(name)));
+        WriteFile("tw_greet.lip", DataTools::BuildLip(1.0f, {{0.0f, 1}, {0.5f, 4}}));
         Publish();
         m_server = std::make_unique<CServerExoApp>();
         m_server->StartUp();
@@ -249,6 +256,65 @@ TEST_F(CQVGuiDialogTest, AReplyWaitingForItsListenerIsReportedOnceItAppears)
     InGame().ProcessSelectedReply();
     EXPECT_FALSE(InGame().IsReplySelected()) << "gone without him";
     clock.Thaw();
+}
+
+// A line's voice is looked for as an MP3 first, then as a WAV; with neither
+// the speaker only moves his lips to the line's lip-sync file, and the line
+// has no voice.
+TEST_F(CQVGuiDialogTest, TheVoiceIsAnMp3BeforeAWavAndWithNeitherTheLipsMoveAlone)
+{
+    constexpr ObjectId kSpeaker = 0x80000051;
+    auto created = std::make_unique<CQVCCreature>();
+    created->SetObjectId(kSpeaker);
+    CQVCCreature* const speaker = created.get();
+    ASSERT_TRUE(created->AddToObjectTable(*Client().GetObjectTable()));
+    created.release();
+    // The voices' drive is the served folder.
+    GetExoSystem()->GetPathAliases().AddAlias("HD0", GuiDrawTest::kFolder);
+    char drive[Zel::kMaxPathBuffer];
+    ASSERT_TRUE(Zel::TranslateWindowsPathChecked(GuiDrawTest::kFolder, drive, sizeof(drive)));
+    const std::filesystem::path waves = std::filesystem::path(drive) / "streamwaves";
+    const std::string mp3 = DataTools::BuildMp3({.sampleRate = 22050, .channels = 1, .frames = 2205});
+    const std::string wav = DataTools::BuildWave({.sampleRate = 22050, .channels = 1, .frames = 2205});
+    struct Case {
+        const char* what;
+        std::string mp3;
+        std::string wav;
+        std::int32_t result;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"both: the MP3", mp3, wav, 1, "tw_greet.mp3"},
+        {"an MP3 that does not decode: the WAV", "not a sound", wav, 1, "tw_greet.wav"},
+        {"neither", "", "", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(waves);
+        std::string error;
+        if (!c.mp3.empty())
+            ASSERT_TRUE(DataTools::WriteDataFile(waves / "tw_greet.mp3", c.mp3, &error)) << error;
+        if (!c.wav.empty())
+            ASSERT_TRUE(DataTools::WriteDataFile(waves / "tw_greet.wav", c.wav, &error)) << error;
+        speaker->StopLipSync();
+        ConversationEntryView entry;
+        entry.owner = CClientExoApp::ServerToClientObjectId(m_owner->GetId());
+        entry.speaker = kSpeaker;
+        entry.text = CExoText("Mind the nets.");
+        InGame().ShowConversationLine(entry);
+        EXPECT_EQ(InGame().PlayVoiceOver(kSpeaker, CResName("tw_greet")), c.result);
+        const CExoSoundStream* const voice = InGame().GetVoiceOverStream();
+        if (c.played != nullptr) {
+            ASSERT_NE(voice, nullptr);
+            EXPECT_EQ(std::filesystem::path(voice->GetFilePath()).filename(), c.played);
+            EXPECT_EQ(voice->GetPriorityGroup(), 9);
+            EXPECT_EQ(speaker->GetLipSync(), nullptr) << "the lips wait for the voice";
+        } else {
+            EXPECT_EQ(voice, nullptr);
+            EXPECT_NE(speaker->GetLipSync(), nullptr) << "the lips move alone";
+        }
+    }
+    std::filesystem::remove_all(waves);
 }
 
 TEST_F(CQVGuiDialogTest, AcceptOnALineAloneAsksTheOwnersServerObjectToSkipIt)

@@ -1056,6 +1056,14 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     bool afterTapped = false;
     ObjectId afterTarget = kInvalidObjectId;
     ObjectId harbourmasterCopy = kInvalidObjectId;
+    // His warning, seen from the south quay's static camera as the picture
+    // comes up out of black.
+    bool warningSeen = false;
+    std::int32_t warningCameraKind = -1;
+    Vector warningCameraAt{};
+    std::array<int, 2> warningHarbourmasterAt{-1, -1};
+    bool warningFadeRunning = false;
+    bool warningFadeEnded = false;
     int afterFrame = 0;
     // A tap on a reply row: the finger goes down on one frame and lifts on
     // the next.
@@ -1122,6 +1130,22 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
             talkListenerAnimation =
                 client->GetCreatureById(CClientExoApp::ServerToClientObjectId(server->GetPlayerCreatureId()))
                     ->GetCurrentAnimation();
+        }
+        if (!warningSeen && lines.size() == 2) {
+            warningSeen = true;
+            const CQVBehaviorCameraDialog* const camera =
+                client->GetModule()->GetCameraBehavior<CQVBehaviorCameraDialog>();
+            warningCameraKind = camera != nullptr ? camera->GetKind() : -1;
+            const CQVGuiDialogLetterbox* const cover = director->GetLetterbox(2);
+            warningFadeRunning = cover != nullptr && client->GetGuiDirector()->HasPanel(cover) != 0 &&
+                                 !cover->IsFadeFinished();
+        } else if (warningSeen && lines.size() >= 2 && warningHarbourmasterAt[0] < 0) {
+            // A frame on: the camera stands where the behaviour put it.
+            warningCameraAt = client->GetModule()->GetCamera()->GetPosition();
+            warningHarbourmasterAt = WindowPointOf(*client, harbourmaster->GetPosition() + Vector{0.0f, 0.0f, 1.0f});
+        } else if (warningSeen && !warningFadeEnded) {
+            const CQVGuiDialogLetterbox* const cover = director->GetLetterbox(2);
+            warningFadeEnded = cover == nullptr || cover->IsFadeFinished();
         }
         IosDialogReplies& list = cinematic->GetTopPanel().GetTouchList();
         if (!shot && !lines.empty() && top->IsDone() && bottom->IsDone() && list.GetRowCount() > 0) {
@@ -1195,6 +1219,16 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     EXPECT_TRUE(afterHudShown) << "the heads-up display back";
     EXPECT_TRUE(afterStickCamera) << "the follow camera back";
     EXPECT_EQ(afterTarget, harbourmasterCopy) << "the quay takes taps";
+    EXPECT_EQ(warningCameraKind, CQVBehaviorCameraDialog::kKindStatic) << "his warning's camera angle 6";
+    EXPECT_NEAR(warningCameraAt.x, 8.0f, 0.01f) << "at static camera 1 of the quay";
+    EXPECT_NEAR(warningCameraAt.y, 0.5f, 0.01f);
+    EXPECT_NEAR(warningCameraAt.z, 1.6f, 0.01f) << "its height above its place";
+    EXPECT_GT(warningHarbourmasterAt[0], 0) << "looking at the harbourmaster";
+    EXPECT_LT(warningHarbourmasterAt[0], 1024);
+    EXPECT_GT(warningHarbourmasterAt[1], 0);
+    EXPECT_LT(warningHarbourmasterAt[1], 768);
+    EXPECT_TRUE(warningFadeRunning) << "the picture comes up out of black";
+    EXPECT_TRUE(warningFadeEnded);
 
     // The bars slid in 165 high; with the replies up the top one holds the
     // line over them, the top panel's 155 and the margin of 5. Both are

@@ -76,6 +76,7 @@ TEST(ModuleDescriptionTest, TheTextFormNamesTheLineOfAMistake)
         {"module m\narea a\nminigame 1\nguns 0 gun shot 10 1.5 0.3 40 2\n", "line 4: guns needs a racer"},
         {"module m\narea a\nminigame 1\nevent OnCreate s\n", "line 4: event needs a racer"},
         {"module m\narea a\ntrack lane 1 2\n", "line 3: track needs"},
+        {"module m\narea a\ncamera 1 0 0 0 90 80\n", "line 3: camera needs"},
     };
     for (const Case& c : cases) {
         DataTools::ModuleDescription module;
@@ -85,14 +86,24 @@ TEST(ModuleDescriptionTest, TheTextFormNamesTheLineOfAMistake)
     }
     DataTools::ModuleDescription module;
     ASSERT_TRUE(DataTools::ParseModuleDescription(
-        "module m \"The M\"  # a comment\narea a\nroom r 1 2 3\ndoor d t 1 2 3 90\nlink 2 wp_out m2\n", module,
-        nullptr));
+        "module m \"The M\"  # a comment\narea a\nroom r 1 2 3\ndoor d t 1 2 3 90\nlink 2 wp_out m2\n"
+        "camera 7 1 2 3 180 80 1.5 40\n",
+        module, nullptr));
     EXPECT_EQ(module.displayName, "The M");
     EXPECT_EQ(module.areas[0].objects[0].bearing, 90.0f);
     EXPECT_EQ(module.areas[0].objects[0].linkedToFlags, 2);
     EXPECT_EQ(module.areas[0].objects[0].linkedTo, "wp_out");
     EXPECT_EQ(module.areas[0].objects[0].linkedToModule, "m2");
     EXPECT_EQ(module.areas[0].rooms[0].name, "r");
+    ASSERT_EQ(module.areas[0].cameras.size(), 1u);
+    const DataTools::InstanceCamera& camera = module.areas[0].cameras[0];
+    EXPECT_EQ(camera.id, 7);
+    EXPECT_NEAR(camera.orientation[0], 0.0f, 1e-6f) << "half of a turn of 180 degrees about the vertical";
+    EXPECT_NEAR(camera.orientation[3], 1.0f, 1e-6f);
+    EXPECT_EQ(camera.pitch, 80.0f);
+    EXPECT_EQ(camera.height, 1.5f);
+    EXPECT_EQ(camera.fieldOfView, 40.0f);
+    EXPECT_EQ(camera.micRange, 0.0f);
 }
 
 // The mini-game statements fill the area's block: its own fields before a
