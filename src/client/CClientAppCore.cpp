@@ -36,6 +36,7 @@
 #include "server/rules/CQVRulesTableSet.h"
 #include "resources/C2DA.h"
 #include "server/world/CQVSObject.h"
+#include "server/app/CQVSDialog.h"
 
 #include <algorithm>
 
@@ -121,17 +122,59 @@ void CClientAppCore::UpdateConversation()
     }
 }
 
-bool CClientAppCore::CheckConversationReady(ObjectId speaker, ObjectId owner) const
+bool CClientAppCore::CheckConversationReady(ObjectId speaker, ObjectId listener, CQVSDialog& conversation)
 {
-    // A speaker or owner whose copy has not come yet is waited for.
-    for (const ObjectId id : {speaker, owner}) {
-        if (id == kInvalidObjectId) {
-            continue;
-        }
-        if (GetGameObject(id) == nullptr) {
+    const CServerExoApp* const server = GetServerExoApp();
+    if ((server != nullptr && server->IsPaused(CClientExoApp::kPlayerPauseBit)) || (frameFlags & kFramePauseNotification) != 0 ||
+        deferredPauseReason != kNoDeferredPause) {
+        return false;
+    }
+    CQVSDialog::ClientReadiness& readiness = conversation.clientReadiness;
+    if (readiness.ready) {
+        return true;
+    }
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    worldTimer.CurrentDayAndTime(day, time);
+    if (readiness.checked) {
+        std::uint32_t days = 0;
+        std::uint32_t ms = 0;
+        if (worldTimer.DiffDayTimes(day, time, readiness.day, readiness.time, days, ms) == CQVWorldClock::kRefused ||
+            (days == 0 && ms < kConversationReadyRecheckMs)) {
             return false;
         }
     }
+    readiness.checked = true;
+    readiness.day = day;
+    readiness.time = time;
+    // A copy without its model is still being made.
+    const auto copy = [this](ObjectId id) {
+        CGameObject* const object = GetGameObject(id);
+        return object != nullptr ? object->AsClientObject() : nullptr;
+    };
+    const auto shown = [&copy](ObjectId id) {
+        const CQVCObject* const object = copy(id);
+        return object != nullptr && object->GetModelPart(CQVCAnimBase::kPartModel) != nullptr;
+    };
+    for (const ObjectId id : {speaker, listener}) {
+        if (id != kInvalidObjectId && !shown(id)) {
+            return false;
+        }
+    }
+    for (std::size_t index = 0; index < conversation.stunts.size(); ++index) {
+        std::int32_t listed = 0;
+        const ObjectId id = conversation.GetStuntParticipant(static_cast<std::int32_t>(index), listed);
+        if (id != kInvalidObjectId && copy(id) != nullptr && !shown(id)) {
+            return false;
+        }
+    }
+    if (party.GetMemberCount() <= 0 || party.GetMemberId(0) == kInvalidObjectId) {
+        return false;
+    }
+    const std::int32_t playerKey =
+        conversation.participants.empty() ? 0 : conversation.participants.front().playerKey;
+    conversation.SendStunts(conversation.owner, playerKey);
+    readiness.ready = true;
     return true;
 }
 

@@ -56,6 +56,7 @@ class CQVCProjectile;
 class CQVCSoundObject;
 class CQVCTrigger;
 class CQVSCreature;
+class CQVSDialog;
 class Gob;
 
 class CClientGuiLink;
@@ -964,11 +965,17 @@ public:
     // a conversation that has ended is released.
     void UpdateConversation();
     // What the server's conversation asks before and while a line runs:
-    // whether the speaker and the owner (client ids) are there to take it;
-    // whether the line's voice still plays (the first question after a line
-    // started answers yes, so that the voice has a frame to start); and the
-    // voice stopped as the line is cut short.
-    bool CheckConversationReady(ObjectId speaker, ObjectId owner) const;
+    // whether the client is ready for it (not while the player's pause or
+    // a pause request holds the game; once the speaker and listener (client
+    // ids), every stunt participant that has a client copy and the player's
+    // party member are there with their models, the conversation's staging
+    // is handed over and the conversation stays ready; until then it looks
+    // again at most once a second of game time); whether the line's voice
+    // still plays (the first question after a line started answers yes, so
+    // that the voice has a frame to start); and the voice stopped as the
+    // line is cut short.
+    static constexpr std::uint32_t kConversationReadyRecheckMs = 1000;
+    bool CheckConversationReady(ObjectId speaker, ObjectId listener, CQVSDialog& conversation);
     bool IsConversationVoiceReady();
     void StopConversationVoice();
     std::unique_ptr<CNetLayer> netLayer;

@@ -1,5 +1,7 @@
 #include "client/CQVCAnimBase.h"
 
+#include <utility>
+
 #include "render/scene/AnimationPlayRecord.h"
 #include "render/scene/Gob.h"
 
@@ -22,9 +24,8 @@ void DeleteGob(Gob*& gob)
 
 CQVCAnimBase::~CQVCAnimBase()
 {
-    DropWieldedModels();
-    DeleteGob(m_head);
-    DeleteGob(m_model);
+    RestoreOwnModel();
+    DeleteShownModels();
 }
 
 bool CQVCAnimBase::LoadModel(const char* name, std::uint8_t part)
@@ -45,9 +46,12 @@ bool CQVCAnimBase::LoadModel(const char* name, std::uint8_t part)
     Scene* const scene = m_model != nullptr ? m_model->GetScene() : nullptr;
     const Vector position = m_model != nullptr ? m_model->GetPosition() : Vector{};
     const Quaternion orientation = m_model != nullptr ? m_model->GetOrientation() : Quaternion{};
-    DropWieldedModels();
-    DeleteGob(m_head);
-    DeleteGob(m_model);
+    // A new model of the object's own ends a stunt: the models kept aside
+    // are out of date.
+    if (m_ownModel != nullptr) {
+        RestoreOwnModel();
+    }
+    DeleteShownModels();
     m_model = CreateModelGob(name, nullptr, nullptr, nullptr);
     if (m_model == nullptr) {
         return false;
@@ -67,6 +71,58 @@ Gob* CQVCAnimBase::GetModelPart(std::uint8_t part) const
 }
 
 void CQVCAnimBase::SetScene(Scene* scene)
+{
+    PutInScene(scene);
+}
+
+bool CQVCAnimBase::ShowStuntModel(const char* name)
+{
+    if (m_model == nullptr) {
+        return false;
+    }
+    Gob* const stunt = CreateModelGob(name, nullptr, nullptr, nullptr);
+    if (stunt == nullptr) {
+        return false;
+    }
+    Scene* const scene = m_model->GetScene();
+    stunt->SetPosition(m_model->GetPosition());
+    stunt->SetOrientation(m_model->GetOrientation());
+    const bool headed = (m_ownModel != nullptr ? m_ownHead : m_head) != nullptr;
+    if (m_ownModel == nullptr) {
+        PutInScene(nullptr);
+        m_ownModel = std::exchange(m_model, nullptr);
+        m_ownHead = std::exchange(m_head, nullptr);
+        m_ownWielded = std::exchange(m_wielded, {});
+    } else {
+        DeleteShownModels();
+    }
+    m_model = stunt;
+    m_model->SetScene(scene);
+    if (headed) {
+        LoadModel(name, kPartHead);
+    }
+    return true;
+}
+
+bool CQVCAnimBase::RestoreOwnModel()
+{
+    if (m_ownModel == nullptr) {
+        return false;
+    }
+    Scene* const scene = m_model != nullptr ? m_model->GetScene() : nullptr;
+    if (m_model != nullptr) {
+        m_ownModel->SetPosition(m_model->GetPosition());
+        m_ownModel->SetOrientation(m_model->GetOrientation());
+    }
+    DeleteShownModels();
+    m_model = std::exchange(m_ownModel, nullptr);
+    m_head = std::exchange(m_ownHead, nullptr);
+    m_wielded = std::exchange(m_ownWielded, {});
+    PutInScene(scene);
+    return true;
+}
+
+void CQVCAnimBase::PutInScene(Scene* scene)
 {
     if (m_model != nullptr) {
         m_model->SetScene(scene);
@@ -133,6 +189,13 @@ Gob* CQVCAnimBase::GetWieldedModel(int hand) const
 ObjectId CQVCAnimBase::GetWieldedItem(int hand) const
 {
     return hand >= 0 && hand < kHands ? m_wielded[static_cast<std::size_t>(hand)].item : kInvalidObjectId;
+}
+
+void CQVCAnimBase::DeleteShownModels()
+{
+    DropWieldedModels();
+    DeleteGob(m_head);
+    DeleteGob(m_model);
 }
 
 void CQVCAnimBase::DropWieldedModels()

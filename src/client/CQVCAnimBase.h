@@ -56,6 +56,18 @@ public:
     Gob* GetWieldedModel(int hand) const;
     ObjectId GetWieldedItem(int hand) const;
 
+    // A conversation's stunt: the named model shows in place of the model
+    // part (and, when a head hung on it, as the head too) while the object's
+    // own models, with the hands' items, wait out of the scene. False, with
+    // nothing changed, without a model part or when the stunt model cannot
+    // be read. A second stunt replaces the first; the object's own models
+    // still wait.
+    bool ShowStuntModel(const char* name);
+    // The object's own models back where the stunt stood; false when no
+    // stunt shows.
+    bool RestoreOwnModel();
+    bool IsShowingStunt() const { return m_ownModel != nullptr; }
+
 private:
     bool m_conversationMode = false;
     struct Wielded {
@@ -63,8 +75,16 @@ private:
         Gob* model = nullptr;
     };
     void DropWieldedModels();
+    // The shown model, head and hands' items go.
+    void DeleteShownModels();
+    // The shown gobs out of (null) or into a scene.
+    void PutInScene(Scene* scene);
 
     Gob* m_model = nullptr;
     Gob* m_head = nullptr;
     std::array<Wielded, kHands> m_wielded{};
+    // The object's own models while a stunt shows.
+    Gob* m_ownModel = nullptr;
+    Gob* m_ownHead = nullptr;
+    std::array<Wielded, kHands> m_ownWielded{};
 };

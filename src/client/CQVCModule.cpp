@@ -1,6 +1,8 @@
 #include "client/CQVCModule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "client/CClientAppCore.h"
 #include "client/CClientGuiLink.h"
@@ -14,9 +16,14 @@
 #include "client/CQVCameraFreeLook.h"
 #include "client/CQVCameraNavigate.h"
 #include "client/CQVClientOptions.h"
+#include "exobase/CExoSystem.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "net/CQVMessage.h"
 #include "platform/WinRuntime.h"
+#include "render/scene/AnimationPlayRecord.h"
+#include "render/scene/Behavior.h"
 #include "render/scene/Camera.h"
+#include "render/scene/Gob.h"
 #include "resources/CExoResourceManager.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerHostLink.h"
@@ -34,6 +41,8 @@ constexpr float kFixedLookAtHeight = 1.0f;
 constexpr float kLoadingFrameSeconds = 0.05f;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 constexpr float kTwoPi = 6.2831853f;
+// The node of a conversation's camera model the camera hangs on.
+constexpr const char* kCameraHookPart = "camerahook";
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr std::int32_t kSecondsPerMinute = 60;
 
@@ -62,6 +71,7 @@ CQVCModule::CQVCModule() : CGameObject(kObjectTypeModule, kInvalidObjectId) {}
 // first, the camera after it.
 CQVCModule::~CQVCModule()
 {
+    DeleteConversationCameraModel();
     m_area.reset();
     m_camera.reset();
 }
@@ -231,6 +241,74 @@ void CQVCModule::PushDialogueCamera(std::int32_t style)
     InstallBehavior(new CQVBehaviorCameraDialog(m_camera.get(), style));
 }
 
+std::int32_t CQVCModule::LoadConversationCameraModel(const CResName& name)
+{
+    if (m_cameraModel == nullptr && name.IsSet()) {
+        if (!CQVCObject::IsResourceName(name.GetText())) {
+            return 0;
+        }
+        m_cameraModel = CreateModelGob(name.GetText().GetChars(), nullptr, nullptr, nullptr);
+        if (m_cameraModel == nullptr) {
+            const std::string warning =
+                std::string("The conversation's camera model \"") + name.GetText().GetChars() + "\" cannot be loaded";
+            ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        }
+    }
+    return m_cameraModel != nullptr ? 1 : 0;
+}
+
+float CQVCModule::PlayConversationCameraAnimation(std::int32_t number, ObjectId id, float fieldOfView)
+{
+    const CQVCObject* const object = GetClientObject(id);
+    if (object == nullptr || m_cameraModel == nullptr || m_camera == nullptr) {
+        return 0.0f;
+    }
+    SaveStickCameraForSwitch();
+    m_camera->SetNearFar(kCameraNear, kCameraFar);
+    const Gob* const model = object->GetModelPart(CQVCAnimBase::kPartModel);
+    m_cameraModel->SetPosition(object->GetPosition());
+    m_cameraModel->SetOrientation(model != nullptr ? model->GetOrientation() : Quaternion{});
+    m_cameraModel->SetScene(m_area != nullptr ? m_area->GetScene() : nullptr);
+    m_camera->AttachToPart(m_cameraModel, kCameraHookPart, Gob::kAttach);
+    m_cameraAnimationName = CQVGuiInGameDirector::GetCameraAnimationName(number);
+    const bool looping = CQVGuiInGameDirector::IsLoopingCameraAnimation(number) != 0;
+    m_cameraModel->PlayAnimation(m_cameraAnimationName.GetChars(), looping ? 0 : static_cast<int>(AnimOnce), 1.0f,
+                                 0.0f);
+    if (fieldOfView > 0.0f && m_core != nullptr && m_core->inGameGuiDirector != nullptr) {
+        m_core->inGameGuiDirector->SetCameraFieldOfViewPending(fieldOfView);
+    }
+    float time = 0.0f;
+    float length = 0.0f;
+    if (m_cameraModel->FindAnimation(m_cameraAnimationName.GetChars(), &time, &length) == nullptr ||
+        !std::isfinite(length)) {
+        return 0.0f;
+    }
+    return std::max(length, 0.0f);
+}
+
+std::int32_t CQVCModule::IsCameraAnimationPlaying() const
+{
+    return m_cameraModel != nullptr && !m_cameraAnimationName.IsEmpty() &&
+                   m_cameraModel->FindAnimation(m_cameraAnimationName.GetChars(), nullptr, nullptr) != nullptr
+               ? 1
+               : 0;
+}
+
+void CQVCModule::DeleteConversationCameraModel()
+{
+    if (m_cameraModel == nullptr) {
+        return;
+    }
+    // The camera lets go of the model's hook first.
+    if (m_camera != nullptr && m_camera->GetBehavior(CVorBehaviorAttach::kTypeId) != nullptr) {
+        m_camera->SetBehavior(nullptr);
+    }
+    m_cameraModel->SetScene(nullptr);
+    DeleteGobWhenSafe(m_cameraModel);
+    m_cameraModel = nullptr;
+    m_cameraAnimationName = CExoText();
+}
+
 std::int32_t CQVCModule::StartFreeLook(ObjectId id)
 {
     CQVCObject* const object = GetClientObject(id);
@@ -364,6 +442,7 @@ std::int32_t CQVCModule::RestoreSavedCamera()
         }
         m_cameraMode = kCameraModeStick;
     }
+    DeleteConversationCameraModel();
     SetOptionsCameraMode(m_cameraMode);
     return 1;
 }

@@ -139,6 +139,20 @@ public:
     // The camera switches: each saves the stick camera first while the
     // options' mode is 3, then installs its behaviour and sets the mode.
     void PushDialogueCamera(std::int32_t style);
+
+    // A conversation's camera model: loaded once (1 when one is there
+    // after), then its camera animations play with the model standing where
+    // the followed object stands and the camera hung on its "camerahook"
+    // node. PlayConversationCameraAnimation answers the animation's length
+    // in seconds (0 without the object, the model or the animation); a
+    // field of view above 0 is handed to the in-game director for the next
+    // reply. The model goes when the camera is given back and as the
+    // conversation ends.
+    std::int32_t LoadConversationCameraModel(const CResName& name);
+    float PlayConversationCameraAnimation(std::int32_t number, ObjectId id, float fieldOfView);
+    std::int32_t IsCameraAnimationPlaying() const;
+    void DeleteConversationCameraModel();
+    Gob* GetConversationCameraModel() const { return m_cameraModel; }
     // Free look behind the creature of the id (turned away from the stick
     // camera first); 0, nothing changed, without the creature.
     std::int32_t StartFreeLook(ObjectId id);
@@ -313,6 +327,8 @@ private:
     float m_secondsPerHour = 0.0f;
     std::unique_ptr<CQVCArea> m_area;
     std::unique_ptr<Camera> m_camera;
+    Gob* m_cameraModel = nullptr;
+    CExoText m_cameraAnimationName;
     std::int32_t m_cameraMode = -1;
     std::uint8_t m_lastOptionsCameraMode = 255;
     Shake m_shake;

@@ -27,6 +27,9 @@ namespace {
 // The server numbers its animations from 10000; the rows of the
 // "Animations" table that name them in the models count from 0.
 constexpr std::int32_t kFirstServerAnimation = 10000;
+// What an object plays as it gets its own model back after a stunt: its
+// idle.
+constexpr std::int32_t kStuntEndAnimation = kFirstServerAnimation;
 
 std::string QuotedOrNone(const CExoText& text)
 {
@@ -276,6 +279,42 @@ bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t
     ApplyPresenceAlpha(m_presenceAlpha);
     PlaceModel();
     TagModels();
+    return true;
+}
+
+bool CQVCObject::ShowStuntModel(const CResName& name)
+{
+    if (m_driver == nullptr || m_driver->GetModelPart(CQVCAnimBase::kPartModel) == nullptr) {
+        return false;
+    }
+    // The place the model held outlives it.
+    m_position = GetPosition();
+    if (!IsResourceName(name.GetText()) || !m_driver->ShowStuntModel(name.GetText().GetChars())) {
+        const std::string warning = "Object " + GetWarningName() + ": the stunt model \"" +
+                                    name.GetText().GetChars() + "\" cannot be loaded";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return false;
+    }
+    m_model = m_driver->GetModelPart(CQVCAnimBase::kPartModel);
+    ApplyPresenceAlpha(m_presenceAlpha);
+    PlaceModel();
+    TagModels();
+    PlayCurrentAnimation();
+    return true;
+}
+
+bool CQVCObject::RestoreOwnModel()
+{
+    if (m_driver == nullptr || !m_driver->IsShowingStunt()) {
+        return false;
+    }
+    m_position = GetPosition();
+    m_driver->RestoreOwnModel();
+    m_model = m_driver->GetModelPart(CQVCAnimBase::kPartModel);
+    ApplyPresenceAlpha(m_presenceAlpha);
+    PlaceModel();
+    m_currentAnimation = kStuntEndAnimation;
+    PlayCurrentAnimation();
     return true;
 }
 

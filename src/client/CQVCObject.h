@@ -167,6 +167,13 @@ public:
     bool LoadModel(const CExoText& name, std::uint8_t part, std::int32_t kind);
     // The gob of the model part; null without one.
     Gob* GetModelPart(std::uint8_t part) const;
+    // A conversation's stunt model in place of the object's own (see
+    // CQVCAnimBase::ShowStuntModel); false, logged, without a model part or
+    // for a model that cannot be read.
+    bool ShowStuntModel(const CResName& name);
+    // The object's own model back, playing its idle animation; false when
+    // no stunt shows.
+    bool RestoreOwnModel();
     // The animation driver; null while the object has no model.
     CQVCAnimBase* GetAnimationDriver() const;
     // Hands the scene (or none) to the animation driver.

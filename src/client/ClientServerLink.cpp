@@ -571,9 +571,9 @@ void ClientServerLink::ShowConversationEntry(const ConversationEntryView& entry)
     }
 }
 
-bool ClientServerLink::CanTakeConversationLine(ObjectId owner, ObjectId speaker) const
+bool ClientServerLink::CanTakeConversationLine(ObjectId, ObjectId speaker, ObjectId listener, CQVSDialog& dialog)
 {
-    return m_app.GetCore()->CheckConversationReady(speaker, owner);
+    return m_app.GetCore()->CheckConversationReady(speaker, listener, dialog);
 }
 
 bool ClientServerLink::IsSpeechPlaying() const

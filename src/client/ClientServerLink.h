@@ -143,7 +143,7 @@ public:
     // cutscene flag; the settings file's "Disable Sound".
     void ShowConversationEntry(const ConversationEntryView& entry) override;
     // The conversation's readiness, as the client core answers it.
-    bool CanTakeConversationLine(ObjectId owner, ObjectId speaker) const override;
+    bool CanTakeConversationLine(ObjectId owner, ObjectId speaker, ObjectId listener, CQVSDialog& dialog) override;
     bool IsSpeechPlaying() const override;
     void StopConversationLine() override;
     void PlayConversationVoiceOver(ObjectId speaker, const CResName& sound) override;

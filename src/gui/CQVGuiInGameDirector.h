@@ -440,10 +440,26 @@ public:
     // A line said by the object goes into the conversation log under its
     // name; nothing for an empty text or an object that does not exist.
     void AddConversationLogLine(const CExoText& text, ObjectId id);
-    // The stunts of the conversation (the participants' stunt models) and
-    // its music: 1, the stunts kept until the conversation ends.
+    // The staging of the conversation: the participants' stunt models go on
+    // (0 when one cannot), its camera model is loaded by the client module
+    // (once a conversation) and its music plays; 1 otherwise.
     std::int32_t SetConversationStaging(const ConversationStuntsView& stunts);
-    const ConversationStuntsView& GetConversationStunts() const { return m_conversationStunts; }
+    // The stunt table: SetStuntCount makes n empty entries (0, the table
+    // empty, for a count of 0 or less); ApplyStuntModels shows each entry's
+    // model on its object (0 when an object with a stunt model has no model
+    // to swap); RestoreStuntModels gives each object its own model back and
+    // empties the table.
+    struct Stunt {
+        ObjectId object = kInvalidObjectId;
+        CResName model;
+    };
+    std::int32_t SetStuntCount(std::int32_t count);
+    std::int32_t ApplyStuntModels();
+    void RestoreStuntModels();
+    const std::vector<Stunt>& GetStunts() const { return m_stunts; }
+    bool IsCameraModelLoaded() const { return m_cameraModelLoaded; }
+    std::int32_t GetCameraAnimation() const { return m_cameraAnimation; }
+    float GetCameraAnimationLength() const { return m_cameraAnimationLength; }
 
     // ---- Dialogue cameras and the participants' animations
     // (CQVGuiInGameDirector_DialogueCamera.cpp, in the GUI library).
@@ -1194,12 +1210,13 @@ private:
     bool m_subtitleForced = false;
     // A reply list that waits for its line to show.
     bool m_repliesDeferred = false;
-    ConversationStuntsView m_conversationStunts;
+    std::vector<Stunt> m_stunts;
     std::vector<CExoText> m_textSet;
     ObjectId m_transitionObject = kInvalidObjectId;
     Vector m_transitionPosition;
     bool m_dialogueCameraPushed = false;
     bool m_cameraAnimationPlaying = false;
+    bool m_cameraModelLoaded = false;
     const CQVWorldClock* m_timerClock = nullptr;
     std::uint32_t m_timerDay = 0;
     std::uint32_t m_timerTime = 0;

@@ -418,9 +418,48 @@ void CQVGuiInGameDirector::AddConversationLogLine(const CExoText& text, ObjectId
 
 std::int32_t CQVGuiInGameDirector::SetConversationStaging(const ConversationStuntsView& stunts)
 {
-    m_conversationStunts = stunts;
+    const std::size_t count = std::min(stunts.participants.size(), stunts.models.size());
+    SetStuntCount(static_cast<std::int32_t>(count));
+    for (std::size_t index = 0; index < m_stunts.size(); ++index)
+        m_stunts[index] = Stunt{stunts.participants[index], stunts.models[index]};
+    if (ApplyStuntModels() == 0)
+        return 0;
+    const CClientExoApp* const client = GetClient();
+    CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+    if (stunts.cameraModel.IsSet() && !m_cameraModelLoaded && module != nullptr)
+        m_cameraModelLoaded = module->LoadConversationCameraModel(stunts.cameraModel) != 0;
     PlayConversationMusic(stunts.ambientTrack);
     return 1;
+}
+
+std::int32_t CQVGuiInGameDirector::SetStuntCount(std::int32_t count)
+{
+    m_stunts.clear();
+    if (count <= 0)
+        return 0;
+    m_stunts.resize(static_cast<std::size_t>(count));
+    return 1;
+}
+
+std::int32_t CQVGuiInGameDirector::ApplyStuntModels()
+{
+    for (const Stunt& stunt : m_stunts) {
+        CQVCObject* const object = GetClientObject(stunt.object);
+        if (object == nullptr || !stunt.model.IsSet())
+            continue;
+        if (object->GetModelPart(CQVCAnimBase::kPartModel) == nullptr || !object->ShowStuntModel(stunt.model))
+            return 0;
+    }
+    return 1;
+}
+
+void CQVGuiInGameDirector::RestoreStuntModels()
+{
+    for (const Stunt& stunt : m_stunts) {
+        if (CQVCObject* const object = GetClientObject(stunt.object))
+            object->RestoreOwnModel();
+    }
+    m_stunts.clear();
 }
 
 void CQVGuiInGameDirector::PlayConversationMusic(const CResName& track)
@@ -525,11 +564,15 @@ std::int32_t CQVGuiInGameDirector::EndConversation()
     HideConversationPanels();
     m_letterboxReady = false;
 
-    if (CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
-        module != nullptr && m_dialogueCameraPushed)
-        module->RestoreSavedCamera();
+    if (CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr; module != nullptr) {
+        if (m_dialogueCameraPushed || m_cameraAnimationPlaying)
+            module->RestoreSavedCamera();
+        // The camera model is the conversation's own.
+        module->DeleteConversationCameraModel();
+    }
     m_dialogueCameraPushed = false;
     m_cameraAnimationPlaying = false;
+    m_cameraModelLoaded = false;
     m_cameraAnimation = kNoCameraAnimation;
     m_closeUpRange = 0.0f;
     m_staticListenerActive = false;
@@ -537,7 +580,7 @@ std::int32_t CQVGuiInGameDirector::EndConversation()
     m_previousSpeaker = kInvalidObjectId;
     m_previousListener = kInvalidObjectId;
 
-    m_conversationStunts = ConversationStuntsView{};
+    RestoreStuntModels();
     m_conversationReplies = ConversationReplyListView{};
     m_currentAnimations.clear();
     m_previousAnimations.clear();

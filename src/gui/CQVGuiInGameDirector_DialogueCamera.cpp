@@ -303,12 +303,20 @@ CExoText CQVGuiInGameDirector::GetCameraAnimationName(std::int32_t number)
 
 std::int32_t CQVGuiInGameDirector::PlayCameraAnimation(std::int32_t number, float fieldOfView)
 {
-    (void)fieldOfView;
-    // The conversation camera models are not loaded by this client: every
-    // shot is the dialogue camera's own.
-    if (number < kFirstCameraAnimation || number > kLastCameraAnimation)
+    const CClientExoApp* const client = GetClient();
+    CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+    if (number < kFirstCameraAnimation || number > kLastCameraAnimation || !m_cameraModelLoaded || module == nullptr)
         return 0;
-    return 0;
+    m_dialogueCameraPushed = false;
+    m_cameraAnimationPlaying = true;
+    m_cameraAnimation = number;
+    // The owner's line runs from the shot's start.
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        if (CQVSObject* const owner = server->FindServerObject(m_conversationOwner))
+            owner->RestartConversationLineTimer();
+    }
+    m_cameraAnimationLength = module->PlayConversationCameraAnimation(number, m_speaker, fieldOfView);
+    return 1;
 }
 
 std::int32_t CQVGuiInGameDirector::DialogueAnimationFlag(std::int32_t number, bool looping) const

@@ -15,9 +15,16 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
+#include "datatools/BinaryModelWriter.h"
+#include "game/CGameObjectTable.h"
 #include "exobase/Quaternion.h"
+#include "render/models/ModelCache.h"
+#include "render/models/ModelTestSupport.h"
+#include "render/scene/Behavior.h"
 #include "render/scene/Camera.h"
+#include "render/scene/Gob.h"
 #include "server/world/CQVSArea.h"
+#include "server/app/CQVSDialog.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
@@ -685,6 +692,137 @@ TEST_F(CQVGuiInGameDirectorAreaTest, TheListenerIsThePlayerOrTheDialogueCameraOr
 // a head-turn limit of 40 the body turns 49 and the head the rest; a
 // creature on the no-turn list keeps its facing; the dialogue camera takes
 // the shot, and the conversation's end gives the module's camera back.
+// A conversation's staging: the stunt model shows in place of its
+// participant's own until the end; the camera model loaded with it plays a
+// line's camera animation with the camera on its hook, the line's field of
+// view kept for the reply; the end takes the model away and gives each
+// participant its own model back.
+TEST_F(CQVGuiInGameDirectorAreaTest, StuntsAndTheCameraModelStageTheConversationUntilItEnds)
+{
+    StartGame();
+    Module().SaveCamera();
+    DataTools::ModelSpec cut;
+    cut.name = "zt_cut";
+    cut.nodes.resize(2);
+    cut.nodes[0].name = "zt_cut";
+    cut.nodes[0].children = {1};
+    cut.nodes[1].name = "camerahook";
+    cut.nodes[1].position = {0.0f, -3.0f, 1.5f};
+    DataTools::ModelAnimationSpec sweep;
+    sweep.name = "cut001";
+    sweep.length = 2.5f;
+    sweep.nodes = cut.nodes;
+    sweep.nodes[1].controllers.push_back(
+        DataTools::ModelController{DataTools::kControllerPosition, -1, 3, false, {0.0f, 2.5f},
+                                   {0.0f, -3.0f, 1.5f, 0.0f, -2.0f, 1.5f}});
+    cut.animations.push_back(sweep);
+    cut.animations.back().name = "cut001l";
+    cut.animations.insert(cut.animations.begin(), sweep);
+    for (const DataTools::ModelSpec& spec :
+         {cut, DataTools::CubeModel("zt_body"), DataTools::CubeModel("zt_stunt", "cube_tex", 2.0f)})
+        ASSERT_NE(ModelTest::Load(DataTools::WriteBinaryModel(spec)), nullptr);
+
+    constexpr ObjectId kSpeaker = 0x80000031;
+    constexpr ObjectId kBare = 0x80000032;
+    auto made = std::make_unique<CQVCCreature>();
+    made->SetObjectId(kSpeaker);
+    ASSERT_TRUE(made->AddToObjectTable(*m_client.GetObjectTable()));
+    CQVCCreature* const speaker = made.get();
+    ASSERT_TRUE(speaker->LoadModel(CExoText("zt_body"), CQVCAnimBase::kPartModel, 0));
+    speaker->SetPosition(Vector{2.0f, 3.0f, 0.0f});
+    const auto modelName = [&] {
+        const Gob* const model = speaker->GetModelPart(CQVCAnimBase::kPartModel);
+        return std::string(model != nullptr ? model->GetModelName() : "");
+    };
+
+    // Before its first line the conversation waits for its listener's copy
+    // with its model and for the party, looking again once a second of game
+    // time; once ready it stays so, but not while a pause is asked.
+    constexpr ObjectId kListener = 0x80000033;
+    CClientAppCore& core = *m_client.GetCore();
+    CQVWorldClock& clock = core.worldTimer;
+    clock.Freeze();
+    clock.SetFrozenDayAndTime(3, 10000);
+    CQVSDialog conversation;
+    EXPECT_FALSE(core.CheckConversationReady(kSpeaker, kListener, conversation)) << "no copy of the listener";
+    auto listener = std::make_unique<CQVCCreature>();
+    listener->SetObjectId(kListener);
+    ASSERT_TRUE(listener->AddToObjectTable(*m_client.GetObjectTable()));
+    ASSERT_TRUE(listener->LoadModel(CExoText("zt_body"), CQVCAnimBase::kPartModel, 0));
+    clock.SetFrozenDayAndTime(3, 10999);
+    EXPECT_FALSE(core.CheckConversationReady(kSpeaker, kListener, conversation)) << "within the second";
+    clock.SetFrozenDayAndTime(3, 11000);
+    EXPECT_FALSE(core.CheckConversationReady(kSpeaker, kListener, conversation)) << "no party yet";
+    core.party.AddMember(kListener);
+    clock.SetFrozenDayAndTime(3, 12000);
+    EXPECT_TRUE(core.CheckConversationReady(kSpeaker, kListener, conversation));
+    core.deferredPauseReason = 3;
+    EXPECT_FALSE(core.CheckConversationReady(kSpeaker, kListener, conversation)) << "a pause is asked";
+    core.deferredPauseReason = CClientAppCore::kNoDeferredPause;
+    EXPECT_TRUE(core.CheckConversationReady(kSpeaker, kInvalidObjectId, conversation)) << "ready stays";
+    clock.Thaw();
+
+    ConversationStuntsView staging;
+    staging.participants = {kSpeaker};
+    staging.models = {CResName("zt_stunt")};
+    staging.cameraModel = CResName("zt_cut");
+    InGame().SetConversationPending(true);
+    ASSERT_EQ(InGame().SetConversationStaging(staging), 1);
+    EXPECT_EQ(modelName(), "zt_stunt");
+    EXPECT_EQ(speaker->GetPosition(), (Vector{2.0f, 3.0f, 0.0f})) << "the stunt stands in his place";
+    EXPECT_TRUE(InGame().IsCameraModelLoaded());
+    Gob* const cameraModel = Module().GetConversationCameraModel();
+    ASSERT_NE(cameraModel, nullptr);
+
+    ConversationEntryView line;
+    line.speaker = kSpeaker;
+    line.text = CExoText("The cranes are idle tonight.");
+    line.shot.cameraAnimation = 1000;
+    line.shot.fieldOfView = 40.0f;
+    InGame().ShowConversationLine(line);
+    EXPECT_EQ(InGame().GetCameraAnimation(), 1000);
+    EXPECT_FLOAT_EQ(InGame().GetCameraAnimationLength(), 2.5f);
+    EXPECT_TRUE(InGame().IsDialogueCameraActive());
+    EXPECT_EQ(Module().GetCameraBehavior<CQVBehaviorCameraDialog>(), nullptr) << "no dialogue camera pushed";
+    EXPECT_NE(Module().GetCamera()->GetBehavior(CVorBehaviorAttach::kTypeId), nullptr) << "on the hook";
+    EXPECT_EQ(cameraModel->GetPosition(), (Vector{2.0f, 3.0f, 0.0f})) << "where the speaker stands";
+    EXPECT_EQ(Module().IsCameraAnimationPlaying(), 1);
+    InGame().ProcessSelectedReply();
+    EXPECT_FLOAT_EQ(Module().GetCamera()->GetFieldOfView(), 40.0f) << "the line's field of view for the reply";
+
+    // A number outside the camera's animations: the dialogue camera.
+    line.shot.cameraAnimation = 999;
+    line.shot.cameraAngle = 2;
+    InGame().ShowConversationLine(line);
+    EXPECT_NE(Module().GetCameraBehavior<CQVBehaviorCameraDialog>(), nullptr);
+
+    InGame().EndConversation();
+    EXPECT_EQ(modelName(), "zt_body") << "his own model back";
+    EXPECT_EQ(speaker->GetPosition(), (Vector{2.0f, 3.0f, 0.0f})) << "where he stood";
+    EXPECT_EQ(Module().GetConversationCameraModel(), nullptr);
+    EXPECT_FALSE(InGame().IsCameraModelLoaded());
+    EXPECT_TRUE(InGame().GetStunts().empty());
+
+    // An object with a stunt but no model of its own to swap refuses the
+    // staging.
+    auto bare = std::make_unique<CQVCCreature>();
+    bare->SetObjectId(kBare);
+    ASSERT_TRUE(bare->AddToObjectTable(*m_client.GetObjectTable()));
+    staging.participants = {kBare};
+    staging.cameraModel = CResName();
+    EXPECT_EQ(InGame().SetConversationStaging(staging), 0);
+    InGame().EndConversation();
+    m_client.GetObjectTable()->RemoveObject(kSpeaker);
+    m_client.GetObjectTable()->RemoveObject(kBare);
+    m_client.GetObjectTable()->RemoveObject(kListener);
+    core.party.RemoveMember(kListener);
+    made.reset();
+    bare.reset();
+    listener.reset();
+    for (const char* name : {"zt_cut", "zt_body", "zt_stunt"})
+        ModelTest::Release(FindCachedModel(name));
+}
+
 TEST_F(CQVGuiInGameDirectorAreaTest, AShotTurnsTheListenerTowardsTheSpeakerUnderTheDialogueCamera)
 {
     StartGame();

@@ -300,6 +300,17 @@ public:
     std::vector<CQVSDialogStunt> stunts;
     CResName cameraModel;
     CResName ambientTrack;
+    // Whether the client has what the conversation shows (its speaker,
+    // listener and stunt participants with their models) and has taken its
+    // staging; once ready it stays so. While not, it is asked at most once a
+    // second of game time, from the last check on.
+    struct ClientReadiness {
+        bool ready = false;
+        bool checked = false;
+        std::uint32_t day = 0;
+        std::uint32_t time = 0;
+    };
+    ClientReadiness clientReadiness;
     // Set by "ConversationType" 2: a starting entry without replies opens a
     // conversation rather than playing as a bark.
     std::int32_t noBark = 0;

@@ -18,6 +18,7 @@
 #include "server/app/ConversationPanelView.h"
 
 class CQVParty;
+class CQVSDialog;
 
 class CServerClientLink {
 public:
@@ -229,14 +230,15 @@ public:
 
     // What a server object's conversation asks of the client: the client
     // states cleared as one starts; whether the client can take a new line
-    // for the owner and speaker (client ids); the states a line may wait on
+    // for the owner, speaker and listener (client ids) of the conversation;
+    // the states a line may wait on
     // (the speech playing, two in-game GUI states, a module state); cutting
     // the current line short; the owner the in-game GUI director shows; the
     // conversation view coming up; a blocking GUI state; and the camera the
     // conversation view takes (camera option 5).
     static constexpr std::uint8_t kConversationCameraMode = 5;
     virtual void ClearConversationStates() {}
-    virtual bool CanTakeConversationLine(ObjectId, ObjectId) const { return true; }
+    virtual bool CanTakeConversationLine(ObjectId, ObjectId, ObjectId, CQVSDialog&) { return true; }
     virtual bool IsSpeechPlaying() const { return false; }
     virtual bool IsConversationGuiBusy(std::int32_t) const { return false; }
     virtual bool IsModuleConversationBusy() const { return false; }

@@ -404,6 +404,9 @@ public:
     void SetConversationPartner(ObjectId id) { conversationPartner = id; }
     // The current line lasts the seconds of world time from now.
     void SetConversationLineTimer(float seconds);
+    // The line's length counted again from now (a camera animation that
+    // starts with it).
+    void RestartConversationLineTimer();
     std::int32_t IsConversationLineBusy();
     void SkipConversationLine();
     std::int32_t RunConversationNode(std::int32_t index);
@@ -437,6 +440,8 @@ public:
         std::uint32_t lineEndTime = 0;
         std::uint32_t lineStartDay = 0;
         std::uint32_t lineStartTime = 0;
+        // The line's length from its start, in milliseconds.
+        std::uint32_t lineLengthMs = 0;
         std::int32_t replyPending = 0;
         std::int32_t pendingReplyIndex = -1;
         // Bits 0-3 pick the client states that hold the line.

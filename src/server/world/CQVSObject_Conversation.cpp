@@ -64,6 +64,7 @@ void SetLineEnd(CQVSObject::ConversationState& state, std::uint32_t ms)
     Now(day, time);
     state.lineStartDay = day;
     state.lineStartTime = time;
+    state.lineLengthMs = ms;
     CQVWorldClock* const clock = WorldClock();
     if (clock == nullptr) {
         state.lineEndDay = day;
@@ -84,6 +85,11 @@ void CQVSObject::SetConversationLineTimer(float seconds)
     // A length that is no finite number of seconds ends the line now.
     const float bounded = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 86400.0f) : 0.0f;
     SetLineEnd(conversation, static_cast<std::uint32_t>(bounded * 1000.0f));
+}
+
+void CQVSObject::RestartConversationLineTimer()
+{
+    SetLineEnd(conversation, conversation.lineLengthMs);
 }
 
 namespace {
@@ -186,8 +192,11 @@ std::int32_t CQVSObject::IsConversationLineBusy()
 {
     CServerClientLink* const link = GetServerClientLink();
     const ObjectId speaker = m_dialog ? m_dialog->currentSpeaker : kInvalidObjectId;
-    if (link != nullptr &&
-        !link->CanTakeConversationLine(ServerToClientObjectId(GetId()), ServerToClientObjectId(speaker))) {
+    const ObjectId listener =
+        m_dialog && !m_dialog->participants.empty() ? m_dialog->participants.front().playerCreature : kInvalidObjectId;
+    if (link != nullptr && m_dialog &&
+        !link->CanTakeConversationLine(ServerToClientObjectId(GetId()), ServerToClientObjectId(speaker),
+                                       ServerToClientObjectId(listener), *m_dialog)) {
         return 1;
     }
     bool stateBusy = false;
