@@ -144,6 +144,9 @@ public:
     // Set while the game runs for the player: off from a module change to
     // the end of the next save or load.
     bool gameRunning = false;
+    // The area map hides what the party has not explored yet; set at start
+    // (read through CClientExoApp::GetMapFogEnabled).
+    bool mapFogEnabled = true;
     std::uint32_t inputLockReasons = 0;
     bool inputActive = false;
     bool textEntryActive = false;

@@ -800,6 +800,16 @@ void CClientExoApp::SetPendingScript(const CExoText& name)
     m_core->SetPendingScript(name);
 }
 
+bool CClientExoApp::GetMapFogEnabled() const
+{
+    return m_core->mapFogEnabled;
+}
+
+void CClientExoApp::SetMapFogEnabled(bool enabled)
+{
+    m_core->mapFogEnabled = enabled;
+}
+
 void CClientExoApp::SetPendingLeaderSwitch(ObjectId id)
 {
     m_core->SetPendingLeaderSwitch(id);

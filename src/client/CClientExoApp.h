@@ -431,6 +431,9 @@ public:
     bool SendAdminText(const CExoText& text);
 
     CClientAppCore* GetCore() const { return m_core.get(); }
+    // Whether the area map covers the unexplored cells with its fog.
+    bool GetMapFogEnabled() const;
+    void SetMapFogEnabled(bool enabled);
 
     // The client's objects: the copies of server objects, filed under their
     // client ids (the server's id with bit 31 set).

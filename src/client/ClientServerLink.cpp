@@ -166,6 +166,13 @@ void ClientServerLink::ShowLoadScreen(std::int32_t fade, std::int32_t music, std
     m_app.ShowLoadScreen(fade, music, saving);
 }
 
+void ClientServerLink::ShowPartySelection(const CExoText& script, std::int32_t first, std::int32_t second)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->ShowPartySelection(script, 1, first, second);
+    }
+}
+
 void ClientServerLink::HideLoadScreen(std::int32_t fadeIn, std::int32_t pump)
 {
     m_app.HideLoadScreen(fadeIn, pump);

@@ -50,6 +50,7 @@ public:
     std::uint32_t GetNextLoadScreenHint(const CExoText& module, std::int32_t kind) override;
     void SetLoadScreenHint(std::uint32_t stringRef) override;
     void ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving) override;
+    void ShowPartySelection(const CExoText& script, std::int32_t first, std::int32_t second) override;
     void HideLoadScreen(std::int32_t fadeIn, std::int32_t pump) override;
     void SetLoadBarPosition(std::int32_t position, std::int32_t turnHints) override;
     void SetLoadBarStageShare(std::int32_t stage, std::int32_t percent) override;

@@ -908,8 +908,14 @@ public:
     bool IsClosingPanelShown() const;
     void HideClosingPanel();
 
-    // Whether the in-game menu is open.
+    // Whether the in-game menu is open. The party selection clears the flag
+    // after a script's choice is applied.
     bool IsInGameMenuOpen() const { return m_menuOpen; }
+    void SetInGameMenuOpen(bool open) { m_menuOpen = open; }
+    // Set while a script a GUI panel runs (the party selection's exit
+    // script, the map's return script) is running.
+    bool IsGuiScriptRunning() const { return m_guiScriptRunning; }
+    void SetGuiScriptRunning(bool running) { m_guiScriptRunning = running; }
     // The in-game menu's pages: 0 equipment, 1 inventory, 2 character, 3
     // abilities, 4 messages, 5 journal, 6 map, 7 options.
     static constexpr std::int32_t kMenuPageCount = 8;
@@ -1139,6 +1145,7 @@ private:
     Tutorial m_shownTutorial;
     std::int32_t m_tutorialsShownCount = 0;
     bool m_menuOpen = false;
+    bool m_guiScriptRunning = false;
     std::int32_t m_menuPage = 0;
     std::uint8_t m_pageView = 0;
     std::uint8_t m_journalFlags = 0;

@@ -607,6 +607,37 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 return Fail(error, number, "spawnpoint needs an encounter above it and x y z orientation");
             }
             module.areas.back().objects.back().spawnPoints.push_back(point);
+        } else if (keyword == "map") {
+            // The explored map's reference: resolution, north axis, zoom,
+            // two map points in pixels and the world points they show.
+            std::int32_t values[7];
+            float world[4];
+            if (module.areas.empty() || !ReadInts(words, 7, values) || !ReadFloats(words, 8, 4, world) ||
+                !std::all_of(world, world + 4, [](float value) { return std::isfinite(value); })) {
+                return Fail(error, number, "map needs an area, resolution north-axis zoom, 4 map and 4 world numbers");
+            }
+            AreaMapReference map;
+            map.resolutionX = values[0];
+            map.northAxis = values[1];
+            map.zoom = values[2];
+            for (int index = 0; index < 4; ++index) {
+                map.mapPoints[index] = static_cast<float>(values[3 + index]);
+                map.worldPoints[index] = world[index];
+            }
+            module.areas.back().settings.map = map;
+        } else if (keyword == "mapnote") {
+            std::int32_t enabled = 0;
+            if (module.areas.empty() || module.areas.back().objects.empty() ||
+                module.areas.back().objects.back().kind != ModuleObjectKind::Waypoint || words.size() < 3 ||
+                !ReadInts(words, 1, &enabled)) {
+                return Fail(error, number, "mapnote follows a waypoint and needs <enabled> <text>");
+            }
+            ModuleObject& waypoint = module.areas.back().objects.back();
+            waypoint.mapNoteEnabled = enabled != 0;
+            waypoint.mapNote.clear();
+            for (std::size_t index = 2; index < words.size(); ++index) {
+                waypoint.mapNote += (index > 2 ? " " : "") + words[index];
+            }
         } else if (keyword == "heartbeat") {
             if (module.areas.empty() || words.size() < 2) {
                 return Fail(error, number, "heartbeat needs an area and <script>");

@@ -124,6 +124,11 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   visible <room> <seen room>...        (the area's visibility file)
 //   weather <rain chance> <snow chance>  (the area's settings and sound)
 //   heartbeat <script>
+//   map <resolution x> <north axis> <zoom> <map x1> <map y1> <map x2> <map y2>
+//       <world x1> <world y1> <world x2> <world y2>
+//                                        (the explored map: two map pixels and
+//                                         the world points they show)
+//   mapnote <enabled 0 or 1> <text...>   (the waypoint above's map note)
 //   music <day track> <night track> <delay ms>
 //   ambient <day sound> <night sound> <day volume> <night volume>
 //   grass <texture> <density> <quad size> <diffuse r g b> <ambient r g b>

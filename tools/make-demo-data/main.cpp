@@ -114,6 +114,7 @@
 #include "datatools/ChoicePanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
+#include "datatools/GuiMapPartyData.h"
 #include "datatools/InGameScreensData.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/TextureFileBuilder.h"
@@ -744,6 +745,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||
         !DataTools::WriteScreenScripts(destination / "override", &error) ||
         !DataTools::WriteUpgradeData(destination / "override", &error) ||
+        !DataTools::WriteMapPartyData(destination / "override", &error) ||
         !DataTools::WriteHudData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||

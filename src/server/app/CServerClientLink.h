@@ -172,6 +172,9 @@ public:
     virtual void SetSoundObjectPitchVariation(ObjectId, float) {}
     virtual void SetSoundObjectFixedVariance(ObjectId, float) {}
     virtual void SetPartyMemberStatusStrRef(ObjectId, std::int32_t) {}
+    // A script asks the player to choose the party: the exit script run once
+    // the choice is made and the two slots that must be in it (-1 none).
+    virtual void ShowPartySelection(const CExoText&, std::int32_t, std::int32_t) {}
 
     // The player's auto-pause: whether an option of the client's
     // "Autopause Options" is on (its bit of the options' flag word), whether

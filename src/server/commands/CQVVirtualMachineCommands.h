@@ -249,6 +249,7 @@ private:
     std::int32_t ExecuteCommandSpawnAvailableNPC(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandAwardPlotXP(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSetNPCCreature(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandShowPartySelectionGUI(std::int32_t command, std::int32_t argumentCount);
 
     // Global variables, journal, custom tokens and script values.
     std::int32_t ExecuteCommandSetGlobal(std::int32_t command, std::int32_t argumentCount);

@@ -41,6 +41,7 @@ constexpr std::int32_t kGetPartyAIState = 704;
 constexpr std::int32_t kSetPartyAIState = 706;
 constexpr std::int32_t kSetNPCSelectability = 708;
 constexpr std::int32_t kGetNPCSelectability = 709;
+constexpr std::int32_t kShowPartySelectionGUI = 712;
 constexpr std::int32_t kAwardPlotXP = 714;
 constexpr std::int32_t kSaveNPCState = 734;
 constexpr std::int32_t kSetPlanetSelectable = 740;
@@ -132,6 +133,7 @@ void CQVVirtualMachineCommands::RegisterPartyCommands()
     Register(kSpawnAvailableNPC, &CQVVirtualMachineCommands::ExecuteCommandSpawnAvailableNPC);
     Register(kAwardPlotXP, &CQVVirtualMachineCommands::ExecuteCommandAwardPlotXP);
     Register(kSetNPCCreature, &CQVVirtualMachineCommands::ExecuteCommandSetNPCCreature);
+    Register(kShowPartySelectionGUI, &CQVVirtualMachineCommands::ExecuteCommandShowPartySelectionGUI);
 }
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandPartySlot(std::int32_t command, std::int32_t)
@@ -331,6 +333,24 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandSetNPCCreature(std::int32_
     }
     if (CQVSPartyState* const party = PartyState()) {
         party->SetNPCCreatureId(arguments[0].integer, arguments[1].object);
+    }
+    return 0;
+}
+
+std::int32_t CQVVirtualMachineCommands::ExecuteCommandShowPartySelectionGUI(std::int32_t, std::int32_t argumentCount)
+{
+    // The exit script, then with three arguments the two slots that must
+    // be in the party (-1 none).
+    ScriptArguments arguments;
+    arguments[1].integer = -1;
+    arguments[2].integer = -1;
+    if (!PopScriptArguments(Machine(), "sii", 1, argumentCount, arguments)) {
+        return kCommandArgumentFailed;
+    }
+    const std::int32_t first = argumentCount >= 3 ? arguments[1].integer : -1;
+    const std::int32_t second = argumentCount >= 3 ? arguments[2].integer : -1;
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->ShowPartySelection(arguments[0].text, first, second);
     }
     return 0;
 }

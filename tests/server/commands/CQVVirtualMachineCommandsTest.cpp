@@ -53,8 +53,8 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     // Doors, placeables and their locks.
     325, 337, 443, 537, 538, 539, 540, 541, 546, 551,
     // Party, companions and galaxy map.
-    11, 13, 126, 152, 462, 575, 577, 695, 696, 698, 699, 704, 706, 708, 709, 714, 734, 740, 741, 742, 743, 744, 753,
-    767,
+    11, 13, 126, 152, 462, 575, 577, 695, 696, 698, 699, 704, 706, 708, 709, 712, 714, 734, 740, 741, 742, 743, 744,
+    753, 767,
     // Global variables, journal, custom tokens and script values.
     160, 268, 284, 368, 565, 579, 581, 678, 693, 761,
     // World time, areas, module travel, encounters, doors and placeables.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,18 @@ public:
     }
     void SetSoundObjectPitch(ObjectId clientId, float pitch) override { pitches.emplace_back(clientId, pitch); }
     void ShowStore(ObjectId store, ObjectId customer) override { storesShown.emplace_back(store, customer); }
+    void ShowPartySelection(const CExoText& script, std::int32_t first, std::int32_t second) override
+    {
+        partySelections.push_back({script.GetChars(), first, second});
+    }
 
     static constexpr std::int32_t kCleared = -1000;
+    struct PartySelection {
+        std::string script;
+        std::int32_t first;
+        std::int32_t second;
+        bool operator==(const PartySelection&) const = default;
+    };
     struct MenuReturn {
         std::int32_t pending;
         std::int32_t showClosing;
@@ -74,6 +85,7 @@ public:
     std::vector<std::pair<ObjectId, std::int32_t>> volumes;
     std::vector<std::pair<ObjectId, float>> pitches;
     std::vector<std::pair<ObjectId, ObjectId>> storesShown;
+    std::vector<PartySelection> partySelections;
     std::int32_t cardGameWon = 0;
     std::int32_t cheatFlag = 0;
     std::int32_t leaderRestoresCancelled = 0;

@@ -66,6 +66,7 @@ TEST_F(ScriptCommandsPartyTest, EveryCommandKeepsTheStackBalanced)
         {706, {IntArg(0)}, 1, R::None()},
         {708, {IntArg(9), IntArg(1)}, 2, R::None()},
         {709, {IntArg(9)}, 1, R::Int(255)},
+        {712, {TextArg("k_done")}, 1, R::None()},
         {714, {TextArg("none"), IntArg(50)}, 2, R::None()},
         {734, {IntArg(9)}, 1, R::None()},
         {740, {IntArg(16), IntArg(1)}, 2, R::None()},
@@ -76,6 +77,17 @@ TEST_F(ScriptCommandsPartyTest, EveryCommandKeepsTheStackBalanced)
         {753, {IntArg(0)}, 1, R::None()},
         {767, {IntArg(9), ObjectArg(notCreature)}, 2, R::None()},
     }, kInvalidObjectId, 0);
+}
+
+TEST_F(ScriptCommandsPartyTest, APartySelectionIsAskedOfTheClientWithItsForcedSlotsOnlyFromThreeArguments)
+{
+    using Asked = CommandFamilyClientLink::PartySelection;
+    ASSERT_EQ(Call(712, {TextArg("k_done")}), 0);
+    ASSERT_EQ(Call(712, {TextArg("k_two"), IntArg(3), IntArg(5)}), 0);
+    ASSERT_EQ(Call(712, {TextArg("k_one"), IntArg(3)}), 0);
+    EXPECT_EQ(m_familyLink.partySelections,
+              (std::vector<Asked>{{"k_done", -1, -1}, {"k_two", 3, 5}, {"k_one", -1, -1}}));
+    EXPECT_EQ(Call(712, {IntArg(4)}), kCommandArgumentFailed) << "no name to take";
 }
 
 TEST_F(ScriptCommandsPartyTest, SlotsAndPlanetsFollowThePartyState)
