@@ -449,7 +449,11 @@ void CQVGuiPartySelection::JoinCompanions()
     if (client == nullptr || server == nullptr || party == nullptr)
         return;
     CQVParty& formation = client->GetCore()->party;
-    const CQVSCreature* const player = server->FindCreature(server->GetPlayerCreatureId());
+    // The player's own character: the client's, else the server's player.
+    const CQVCCreature* const own = client->GetCreatureById(client->GetPlayerCreatureId());
+    CQVSCreature* const player =
+        own != nullptr && own->GetServerCreature() != nullptr ? own->GetServerCreature()
+                                                              : server->FindCreature(server->GetPlayerCreatureId());
     if (player == nullptr)
         return;
     std::int32_t place = 1;
@@ -478,9 +482,8 @@ void CQVGuiPartySelection::JoinCompanions()
         }
         creature->ClearActionQueue(1);
         creature->SetPlayerControlled(1, 1);
-        CQVSCreature* const leader = server->FindCreature(server->GetPlayerCreatureId());
-        if (leader != nullptr && leader->FindPerceptionEntry(id) == nullptr)
-            leader->AddPerceptionEntry(id, 1, 1, 0, 0);
+        if (player->FindPerceptionEntry(id) == nullptr)
+            player->AddPerceptionEntry(id, 1, 1, 0, 0);
         entry.partyPosition = formation.IndexOfMember(CClientExoApp::ServerToClientObjectId(id));
         entry.Set(CQVGuiPartySelectionButton::kKeep, true);
         ++place;

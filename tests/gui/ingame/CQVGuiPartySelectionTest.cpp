@@ -51,8 +51,6 @@ protected:
         ASSERT_TRUE(DataTools::WriteDataFile(m_folder / "partytalk.tlk", DataTools::BuildTlk(talk), &error)) << error;
         ASSERT_TRUE(m_talk.OpenFile("GUITEST:partytalk", 0));
         SetTlkTable(&m_talk);
-        AddLayout("confirm", DataTools::ConfirmLayout());
-        AddLayout("partyselection", DataTools::PartySelectionLayout());
         ASSERT_TRUE(DataTools::WriteDataFile(m_folder / (std::string(kExitScript) + ".zqp"),
                                              DataTools::CountingScript(kExitRunsGlobal), &error))
             << error;
@@ -60,6 +58,9 @@ protected:
         catalogue.rows.push_back({"0", {kExitRunsGlobal, "NUMBER"}});
         ASSERT_TRUE(DataTools::WriteDataFile(m_folder / "globalcat.2da", DataTools::BuildTextTwoDA(catalogue), &error))
             << error;
+        // The layouts last: each serves the folder again, the script with it.
+        AddLayout("confirm", DataTools::ConfirmLayout());
+        AddLayout("partyselection", DataTools::PartySelectionLayout());
 
         m_server = std::make_unique<CServerExoApp>();
         m_server->StartUp();
@@ -163,6 +164,7 @@ TEST_F(PartySelectionTest, TwoForcedSlotsStartChosenAndFixedAndDoneAppliesAtOnce
 
     Press(m_panel->GetDoneButton(), GuiEvent::kAccept);
     EXPECT_EQ(BoxText(), "") << "nothing to confirm";
+    EXPECT_FALSE(OnScreen()) << "applied and closed";
     EXPECT_TRUE(Party().IsSlotInParty(1));
     EXPECT_TRUE(Party().IsSlotInParty(2));
     EXPECT_FALSE(Party().IsSlotInParty(0));

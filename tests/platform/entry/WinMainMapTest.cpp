@@ -112,21 +112,22 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
         const std::uint64_t inStage = Zel::GetFramesDrawn() - stageFrame;
         switch (stage) {
         case Stage::Quay:
-            if (inGame->GetMode() == 1 && !inGame->IsFading() && party.IsSlotInParty(0) &&
-                party.GetNPCAvailability(1) != 0 && Zel::GetFramesDrawn() > 30) {
+            // Once the module's fade-in has run.
+            if (inGame->GetMode() == 1 && inGame->GetFade().duration > 0.0f && !inGame->IsFading() &&
+                party.IsSlotInParty(0) && party.GetNPCAvailability(1) != 0) {
                 PushKey(SDLK_i, "i");
                 next(Stage::OpenMenu);
             }
             return;
         case Stage::OpenMenu:
             if (CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(client);
-                bar != nullptr && inGame->IsInGameMenuOpen() && inStage > 3) {
+                bar != nullptr && inGame->IsInGameMenuOpen() && inStage > 1) {
                 click(*bar, bar->GetPageButton(CQVGuiInGameDirector::kMapPage));
                 next(Stage::MapTab);
             }
             return;
         case Stage::MapTab: {
-            if (map == nullptr || director->HasPanel(map) == 0 || inStage < 6)
+            if (map == nullptr || director->HasPanel(map) == 0 || inStage < 3)
                 return;
             if (reopened) {
                 next(Stage::Read);
@@ -159,7 +160,7 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
             // The wrecker by the ferry gate watches the traveller: the party
             // may not be chosen under his eyes.
             auto* const box = dynamic_cast<CQVGuiMessageBox*>(director->GetTopModalPanel());
-            if (box == nullptr || inStage < 3)
+            if (box == nullptr || inStage < 2)
                 return;
             refusal = LabelText(box->GetMessageLabel());
             click(*box, box->GetOkButton());
@@ -175,7 +176,7 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
         case Stage::WreckerGone:
             if (director->GetTopModalPanel() != nullptr && dynamic_cast<CQVGuiMessageBox*>(director->GetTopModalPanel()))
                 return;
-            if (inStage < 8)
+            if (inStage < 3)
                 return;
             // The map asks again as it opens: the player leaves the menu
             // and comes back to the map.
@@ -183,14 +184,14 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
             next(Stage::Reopen);
             return;
         case Stage::Reopen:
-            if (inGame->IsInGameMenuOpen() || inStage < 4)
+            if (inGame->IsInGameMenuOpen() || inStage < 2)
                 return;
             reopened = true;
             PushKey(SDLK_i, "i");
             next(Stage::OpenMenu);
             return;
         case Stage::PartyButton:
-            if (selection == nullptr || inStage < 3)
+            if (selection == nullptr || inStage < 2)
                 return;
             countAtOpen = LabelText(selection->GetCountLabel());
             wennaSelected = selection->GetEntry(0).selected != 0;
@@ -211,14 +212,14 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
             return;
         case Stage::Toggle:
             // The last click's release is taken a frame after it is sent.
-            if (selection == nullptr || inStage < 6)
+            if (selection == nullptr || inStage < 5)
                 return;
             counts.push_back(LabelText(selection->GetCountLabel()));
             click(*selection, selection->GetDoneButton());
             next(Stage::Done);
             return;
         case Stage::Done:
-            if (selection != nullptr || inStage < 10)
+            if (selection != nullptr || inStage < 5)
                 return;
             exitScriptLeft = client.GetCore()->pendingScript.GetChars();
             next(Stage::Placed);
