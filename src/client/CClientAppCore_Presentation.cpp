@@ -6,6 +6,7 @@
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CClientGuiLink.h"
 #include "client/CClientHostLink.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoMoviePlayer.h"
@@ -43,10 +44,12 @@ void CClientAppCore::HideLoadScreen(CClientExoApp& client, std::int32_t fadeIn, 
 {
     client.UnlockInput(kLoadScreenLock);
     SetPauseButtonHidden(kPauseIconHidden);
-    // Until the load-screen panel exists the client's record of the screen
-    // stands for it: a screen that is not up has nothing to take down.
+    // A screen that is not up has nothing to take down.
     if (!loadScreen.shown) {
         return;
+    }
+    if (guiDirector != nullptr) {
+        guiDirector->HideLoadScreen();
     }
     if (fadeIn != 0 && inGameGuiDirector != nullptr) {
         inGameGuiDirector->StartFade(kFadeIn, Vector{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f);

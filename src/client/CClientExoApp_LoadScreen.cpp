@@ -4,6 +4,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CClientGuiLink.h"
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
@@ -79,6 +80,9 @@ std::uint32_t CClientExoApp::GetNextLoadScreenHint(const CExoText&, std::int32_t
 void CClientExoApp::SetLoadScreenHint(std::uint32_t stringRef)
 {
     m_core->loadScreen.hint = stringRef;
+    if (CClientGuiLink* const gui = m_core->guiDirector) {
+        gui->SetLoadScreenHint(stringRef);
+    }
 }
 
 void CClientExoApp::SetLoadScreenHintRows(std::uint8_t gameplay, std::uint8_t story)
@@ -100,6 +104,10 @@ void CClientExoApp::ShowLoadScreen(std::int32_t, std::int32_t, std::int32_t savi
         return;
     }
     screen.caption = saving != 0 ? kSavingCaption : kLoadingCaption;
+    if (CClientGuiLink* const gui = m_core->guiDirector) {
+        gui->ShowLoadScreen(screen.image, screen.caption);
+        gui->SetLoadScreenHint(screen.hint);
+    }
     if (!screen.shown) {
         screen.shown = true;
         screen.hintClock = NowMs();
@@ -117,10 +125,13 @@ void CClientExoApp::SetLoadBarPosition(std::int32_t position, std::int32_t turnH
         screen.hintClock = now;
         if (screen.hintElapsed >= kHintTurnMs) {
             screen.hintElapsed = 0;
-            screen.hint = GetNextLoadScreenHint(CExoText(), kStoryHint);
+            SetLoadScreenHint(GetNextLoadScreenHint(CExoText(), kStoryHint));
         }
     }
     screen.barPosition = std::clamp(position, 0, kBarFull);
+    if (CClientGuiLink* const gui = m_core->guiDirector) {
+        gui->SetLoadScreenProgress(screen.barPosition);
+    }
 }
 
 const ClientLoadScreen& CClientExoApp::GetLoadScreen() const

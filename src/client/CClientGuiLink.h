@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 
 class CQVGuiControl;
@@ -107,6 +108,19 @@ public:
     virtual void DeleteOwnedPanels() {}
     // A panel's per-frame update while it is off the screen.
     virtual void UpdatePanel(CQVGuiPanel* panel, float timeStep) = 0;
+    // The load screen (CQVGuiLoadScreen), made at its first showing and kept:
+    // it shows the picture (when there is one of the name) and the caption,
+    // modal with its open sound when it is not up yet; its hint (0 empties
+    // it) and bar follow the client's. Taken down, the hint it showed goes
+    // into the conversation log, its bar to 0 and its picture away.
+    virtual void ShowLoadScreen(const CExoText& image, std::uint32_t caption)
+    {
+        (void)image;
+        (void)caption;
+    }
+    virtual void SetLoadScreenHint(std::uint32_t stringRef) { (void)stringRef; }
+    virtual void SetLoadScreenProgress(std::int32_t position) { (void)position; }
+    virtual void HideLoadScreen() {}
     // The in-game interface's check for a game controller that went: the
     // notice that asks for it back.
     virtual void CheckControllerLoss() = 0;

@@ -1,8 +1,8 @@
 // What the client's load screen holds: the picture chosen for it, whether it
 // is up and with which caption, the hint it shows and its hint clock, the
 // progress bar's position, and the next rows of the hint table. The
-// load-screen panel of the GUI shows it; until that panel exists the client
-// keeps the state alone, and the save's load screen and tests read it.
+// load-screen panel of the GUI (CQVGuiLoadScreen) shows it as the client
+// passes it on through the GUI director.
 #pragma once
 
 #include <cstdint>

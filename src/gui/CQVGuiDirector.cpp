@@ -21,6 +21,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
+#include "gui/ingame/CQVGuiLoadScreen.h"
 #include "gui/ingame/CQVGuiMainInterface.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/CQVGuiScene.h"
@@ -231,6 +232,10 @@ CQVGuiDirector::~CQVGuiDirector()
     if (m_soloModeQuery != nullptr) {
         RemovePanel(m_soloModeQuery.get());
         m_soloModeQuery.reset();
+    }
+    if (m_loadScreen != nullptr) {
+        RemovePanel(m_loadScreen.get());
+        m_loadScreen.reset();
     }
     DeleteOwnedPanels();
     m_backgroundLabel.reset();

@@ -29,6 +29,7 @@ class CQVGuiMessageBox;
 class CQVGuiText;
 class CQVGuiControllerLossBox;
 class CQVGuiInGameSoloModeQuery;
+class CQVGuiLoadScreen;
 class CQVGuiToolTipPanel;
 class CQVGuiObject;
 class CQVGuiPanel;
@@ -172,6 +173,13 @@ public:
     void DeletePanel(CQVGuiPanel* panel, bool later) override;
     void DeleteOwnedPanels() override;
     void UpdatePanel(CQVGuiPanel* panel, float timeStep) override;
+    // The load screen (CQVGuiDirector_LoadScreen.cpp).
+    void ShowLoadScreen(const CExoText& image, std::uint32_t caption) override;
+    void SetLoadScreenHint(std::uint32_t stringRef) override;
+    void SetLoadScreenProgress(std::int32_t position) override;
+    void HideLoadScreen() override;
+    // Null before the first load.
+    CQVGuiLoadScreen* GetLoadScreen() const { return m_loadScreen.get(); }
     void CheckControllerLoss() override;
     void SendPanelToBack(CQVGuiPanel* panel) override;
     void RemovePanelLater(CQVGuiPanel* panel) override;
@@ -357,6 +365,7 @@ private:
     std::unique_ptr<CQVGuiText> m_floatingText;
     std::unique_ptr<CQVGuiControllerLossBox> m_controllerLossBox;
     std::unique_ptr<CQVGuiInGameSoloModeQuery> m_soloModeQuery;
+    std::unique_ptr<CQVGuiLoadScreen> m_loadScreen;
     std::unique_ptr<CQVGuiPanel> m_closingPanel;
     CQVGuiControl* m_tooltipControl = nullptr;
     float m_hoverTimer = 0.0f;

@@ -263,7 +263,8 @@ public:
                 return;
             }
             std::uint8_t& count = shift > 0 ? record.lightShift : record.darkShift;
-            count = static_cast<std::uint8_t>(count + (shift > 0 ? shift : -shift));
+            // The shifts are saved as bytes: they stop at 255 rather than wrap.
+            count = static_cast<std::uint8_t>(std::min(count + (shift > 0 ? shift : -shift), 255));
             break;
         }
         default:
@@ -663,6 +664,14 @@ public:
         m_conversationLog.push_back({text, speaker});
     }
     const std::deque<ConversationLogEntry>& GetConversationLog() const { return m_conversationLog; }
+    // Which log the messages page shows: 1 the feedback log, 0 the
+    // conversation log; the page sets it as it switches, so that it opens on
+    // the log it was left on.
+    std::int32_t GetMessagesFlag() const { return m_messagesFlag; }
+    void SetMessagesFlag(std::int32_t flag) { m_messagesFlag = flag != 0 ? 1 : 0; }
+    // Hands the messages page, when it is made, both logs
+    // (CQVGuiInGameDirector_Messages.cpp, in the GUI library).
+    void RefreshMessagesPanel();
 
     // ---- What the client frame resets and runs each frame: the object and
     // point the interface focuses on (both reset as a frame starts), the
@@ -723,6 +732,10 @@ public:
     // heads-up display and starts again.
     static constexpr std::int32_t kStatusSummaryPauseReason = 6;
     void UpdateStatusSummary();
+    // The heads-up display's notice icon of a status-summary row (0-8) shows
+    // for four seconds; nothing without the display
+    // (CQVGuiInGameDirector_Messages.cpp, in the GUI library).
+    void RaiseHudNotice(std::int32_t row);
     std::int32_t GetStatusSummariesShown() const { return m_statusSummariesShown; }
     // Tutorials 0-42 show once a game; an id above 42 is refused by
     // ShowTutorial. None shows over a conversation.
@@ -1147,6 +1160,7 @@ private:
     bool m_menuOpen = false;
     bool m_guiScriptRunning = false;
     std::int32_t m_menuPage = 0;
+    std::int32_t m_messagesFlag = 1;
     std::uint8_t m_pageView = 0;
     std::uint8_t m_journalFlags = 0;
     bool m_gamepadRefreshPending = false;

@@ -303,7 +303,7 @@ void CQVGuiInGameDirector::UpdateStatusSummary()
         client->GetCore()->inputMode = CClientAppCore::kInputModeGui;
         return;
     }
-    panel->HandNoticesToHud(m_mainInterface);
+    panel->RaiseHudNotices();
 }
 
 void CQVGuiInGameDirector::UpdateAreaTransition()

@@ -522,12 +522,13 @@ TEST_F(CQVGuiInGameDirectorTest, TheSummaryComesUpPausedForReasonSixOrHandsItsNo
     EXPECT_EQ(core.desiredPauseState, 1);
     EXPECT_EQ(core.pauseReason, CQVGuiInGameDirector::kStatusSummaryPauseReason);
     EXPECT_EQ(core.inputMode, CClientAppCore::kInputModeGui);
-    EXPECT_TRUE(InGame().IsStatusSummaryPending()) << "the panel shows the record";
+    EXPECT_FALSE(InGame().IsStatusSummaryPending()) << "the panel showed the record and cleared it";
 
     // Already paused: the panel notes it.
     m_director->PopModalPanel();
     m_director->RemovePanel(&panel);
     InGame().SetPauseState(1, 4);
+    InGame().AddStatusSummaryEvent(0, 0);
     InGame().UpdateStatusSummary();
     EXPECT_TRUE(panel.WasPaused());
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
@@ -64,6 +66,20 @@ public:
     int activations = 0;
     std::vector<Event> events;
     std::vector<Handled> handled;
+};
+
+// The GUI director, keeping each GUI sound it is asked to play.
+class SoundRecordingDirector : public CQVGuiDirector {
+public:
+    using CQVGuiDirector::CQVGuiDirector;
+    void PlayGuiSound(std::int32_t index) override
+    {
+        sounds.push_back(index);
+        CQVGuiDirector::PlayGuiSound(index);
+    }
+    std::vector<std::int32_t> TakeSounds() { return std::exchange(sounds, {}); }
+
+    std::vector<std::int32_t> sounds;
 };
 
 class GuiFixture : public testing::Test {

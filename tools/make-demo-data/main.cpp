@@ -115,6 +115,7 @@
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/GuiMapPartyData.h"
+#include "datatools/GuiScreensData.h"
 #include "datatools/InGameScreensData.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/TextureFileBuilder.h"
@@ -746,6 +747,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteScreenScripts(destination / "override", &error) ||
         !DataTools::WriteUpgradeData(destination / "override", &error) ||
         !DataTools::WriteMapPartyData(destination / "override", &error) ||
+        !DataTools::WriteScreenLayouts(destination / "override", &error) ||
         !DataTools::WriteHudData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||

@@ -35,20 +35,6 @@ namespace {
 
 namespace Scripts = DataTools::ScreenScripts;
 
-// The GUI director, keeping each GUI sound it is asked to play.
-class SoundRecordingDirector : public CQVGuiDirector {
-public:
-    using CQVGuiDirector::CQVGuiDirector;
-    void PlayGuiSound(std::int32_t index) override
-    {
-        sounds.push_back(index);
-        CQVGuiDirector::PlayGuiSound(index);
-    }
-    std::vector<std::int32_t> TakeSounds() { return std::exchange(sounds, {}); }
-
-    std::vector<std::int32_t> sounds;
-};
-
 class InGameSwitchingTest : public GuiFixture {
 protected:
     void SetUp() override

@@ -49,6 +49,7 @@
 #include "datatools/GuiDrawData.h"
 #include "datatools/GuiHudData.h"
 #include "datatools/GuiLayoutBuilder.h"
+#include "datatools/GuiScreensData.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoLog.h"
@@ -61,6 +62,7 @@
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiEditbox.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/CQVGuiInGamePanels.h"
 #include "gui/ingame/CQVGuiMainInterface.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
@@ -77,6 +79,8 @@
 #include "gui/ingame/CQVGuiInGameInventory.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "gui/ingame/CQVGuiInGameMenu.h"
+#include "gui/ingame/CQVGuiInGameMessages.h"
+#include "gui/ingame/CQVGuiLoadScreen.h"
 #include "gui/ingame/CQVGuiMainInterface.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
@@ -1259,18 +1263,27 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
 // The player's attack on the wrecker, sent by the client's own attack
 // command, comes back from the server as the attack's reports: its result,
 // its roll, its defence and, once a blow lands, its damage reach the in-game
-// director's feedback log in the demo's words.
+// director's feedback log in the demo's words. After the fight the player
+// opens the menu and taps its messages tab: the page lists those lines, and
+// its switch button shows the conversations.
 TEST_F(WinMainTest, AnAttackOnTheWreckerBringsItsReportsIntoTheFeedbackLog)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 1000000;
+    const GuiDisplay display;
     // What the line of each report begins or holds.
     const std::vector<std::pair<int, std::string>> marks = {
         {18, " against defence "}, {20, "Attack: "}, {22, "Defence "}, {23, "Damage "}};
     std::vector<int> seen;
     bool attacked = false;
+    enum class Stage { Fight, OpenMenu, TapMessages, ReadMessages, TapShow, ReadShow, Done };
+    Stage stage = Stage::Fight;
+    ControlClick click;
+    std::int32_t listedLines = 0;
+    bool attackListed = false;
+    bool conversationsShown = false;
     m_hooks.step = [&] {
-        if (seen.size() == marks.size() || Zel::GetFramesDrawn() >= 200) {
+        if (stage == Stage::Done || Zel::GetFramesDrawn() >= 320) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
@@ -1279,6 +1292,51 @@ TEST_F(WinMainTest, AnAttackOnTheWreckerBringsItsReportsIntoTheFeedbackLog)
         if (server == nullptr || client == nullptr || server->GetSessionState() != 2 ||
             PlacedPlayerCreature(*server) == nullptr)
             return;
+        CQVGuiInGameDirector* const inGame = client->GetInGameGuiDirector();
+        auto* const page =
+            inGame != nullptr ? dynamic_cast<CQVGuiInGameMessages*>(inGame->GetMenuPage(4)) : nullptr;
+        CQVGuiInGameMenu* const bar = inGame != nullptr && inGame->GetPanels() != nullptr
+                                          ? inGame->GetPanels()->menuBar.get()
+                                          : nullptr;
+        switch (stage) {
+        case Stage::Fight:
+            if (seen.size() == marks.size())
+                stage = Stage::OpenMenu;
+            break;
+        case Stage::OpenMenu:
+            if (inGame->IsInGameMenuOpen()) {
+                stage = Stage::TapMessages;
+            } else if (!inGame->IsFading()) {
+                PushKey(SDLK_i, "i");
+            }
+            return;
+        case Stage::TapMessages:
+            if (bar != nullptr && click.Step(*bar, bar->GetPageButton(4)))
+                stage = Stage::ReadMessages;
+            return;
+        case Stage::ReadMessages:
+            if (page == nullptr || client->GetGuiDirector()->HasPanel(page) == 0)
+                return;
+            listedLines = page->GetFeedbackList().GetItemCount();
+            for (std::int32_t index = 0; index < listedLines; ++index) {
+                const CQVGuiLabel* const line = page->GetFeedbackList().GetItem(index)->AsLabel();
+                if (line != nullptr &&
+                    std::string(line->GetText().GetStyle().GetText().GetChars()).find("Attack: ") != std::string::npos)
+                    attackListed = true;
+            }
+            stage = Stage::TapShow;
+            return;
+        case Stage::TapShow:
+            if (click.Step(*page, page->GetShowButton()))
+                stage = Stage::ReadShow;
+            return;
+        case Stage::ReadShow:
+            conversationsShown = page->GetConversationList().IsVisible() && !page->GetFeedbackList().IsVisible();
+            stage = Stage::Done;
+            return;
+        case Stage::Done:
+            return;
+        }
         CQVSCreature* const wrecker =
             server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_wrecker"), 0));
         ASSERT_NE(wrecker, nullptr);
@@ -1301,17 +1359,41 @@ TEST_F(WinMainTest, AnAttackOnTheWreckerBringsItsReportsIntoTheFeedbackLog)
     RunEntry(ScriptedHooks::Action::None);
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{18, 20, 22, 23}));
+    EXPECT_GE(listedLines, 4) << "the messages page lists the fight's lines";
+    EXPECT_TRUE(attackListed);
+    EXPECT_TRUE(conversationsShown) << "the switch button shows the conversations";
 }
 
 // A save made in the running game takes its picture of the scene into the
 // save's folder, puts up the client's load screen with the module's picture
 // (the one the save names) and takes it down, and leaves the reminders of the
 // demo's reminder file scheduled. The picture is drawn through the client
-// module's camera gob "camera".
+// module's camera gob "camera". On the way to the quay a screenshot of a
+// frame shows the load screen: the quay's paving stretched over it
+// and the bar's green fill. The hint the save's load screen showed goes into
+// the conversation log as it goes.
 TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRemindsThePlayer)
 {
     Zel::SetBundleResourceFolder("");
     CancelAllLocalNotifications();
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\saveshot";
+    bool shotAsked = false;
+    std::string shownHint;
+    std::string loggedHint;
+    std::string loadTga;
+    m_hooks.observe = [&] {
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        const CQVGuiLoadScreen* const screen =
+            client != nullptr && client->GetGuiDirector() != nullptr ? client->GetGuiDirector()->GetLoadScreen()
+                                                                     : nullptr;
+        if (shotAsked || screen == nullptr || !client->GetLoadScreen().shown ||
+            client->GetLoadScreen().caption != 42493 || screen->GetProgressBar().GetCurrentValue() < 40)
+            return;
+        // The next frame of the module's load takes it.
+        client->RequestScreenshot(CExoText(shotName.c_str()));
+        shotAsked = true;
+    };
     bool saved = false;
     bool checked = false;
     std::string header;
@@ -1360,10 +1442,32 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
         GetExoResourceManager()->DeleteDirectorySource(folder);
         clientImage = client->GetLoadScreen().image.GetChars();
         shownAfter = client->GetLoadScreen().shown;
+        // The save's load screen showed the next of the demo's gameplay hints.
+        if (!client->GetInGameGuiDirector()->GetConversationLog().empty())
+            loggedHint = client->GetInGameGuiDirector()->GetConversationLog().back().text.GetChars();
+        for (std::uint32_t hint = 49380; hint <= 49382; ++hint) {
+            if (loggedHint == client->GetTlkString(hint).GetChars())
+                shownHint = loggedHint;
+        }
+        loadTga = TakeScreenshotFile(shotName);
         checked = true;
     };
     RunEntry(ScriptedHooks::Action::None);
     ASSERT_TRUE(checked);
+    ASSERT_TRUE(shotAsked);
+    ASSERT_GT(loadTga.size(), 18u + 1024u * 768u * 3u - 1u) << "a screenshot of the load screen";
+    // The paving's grey setts at the centre; the bar's fill at its left end.
+    const std::array<int, 3> centre = TgaPixel(loadTga, 767 - 384, 512);
+    EXPECT_NEAR(centre[0], centre[2], 12) << "grey";
+    EXPECT_GE(centre[1], 80);
+    EXPECT_LE(centre[1], 165);
+    const std::array<int, 3> bar = TgaPixel(loadTga, 767 - (DataTools::kLoadProgressBar.top + 12),
+                                           DataTools::kLoadProgressBar.left + 20);
+    EXPECT_NEAR(bar[1], 230, 12) << "green";
+    EXPECT_LT(bar[0], 100);
+    EXPECT_LT(bar[2], 100);
+    EXPECT_FALSE(loggedHint.empty()) << "the save's hint can be read again in the log";
+    EXPECT_EQ(loggedHint, shownHint) << "one of the demo's gameplay hints";
     // An uncompressed true-colour TGA of 256 x 256 pixels, 24 bits each.
     ASSERT_EQ(header.size(), 18u);
     EXPECT_EQ(header[2], 2);
@@ -1548,7 +1652,7 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
 }
 
 // The frame that builds the quay's client area draws its scene once behind
-// the load and shows none of it, so the software renderer makes the code of
+// the load screen and shows none of it, so the software renderer makes the code of
 // each draw state there: the first frame that shows the quay costs no more
 // than twice the tenth (the middle of the ninth to eleventh, which steadies
 // it against a stall of the machine).
@@ -1567,6 +1671,7 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
     };
     std::vector<double> shown;
     std::string loadFrame;
+    std::string previousFrame;
     m_hooks.step = [&] {
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
@@ -1580,7 +1685,9 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
         client->GetCore()->hudVisible = 0;
         if (module == nullptr || module->GetArea() == nullptr) {
             // Any frame may be the one that builds the area: each keeps
-            // its picture.
+            // its picture, and the one before it is kept too.
+            if (std::string shot = TakeScreenshotFile(shotName); !shot.empty())
+                previousFrame = std::move(shot);
             client->RequestScreenshot(CExoText(shotName.c_str()));
             return;
         }
@@ -1593,11 +1700,13 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
     };
     RunEntry(ScriptedHooks::Action::None);
     ASSERT_GT(shown.size(), 12u);
-    // The frame that built the area shows one colour below the frame rate.
+    // The frame that built the area shows the load screen, as the frame
+    // before it did: its picture is the same above the hint and the bar and
+    // below the frame rate.
     ASSERT_GT(loadFrame.size(), 18u);
+    ASSERT_EQ(previousFrame.size(), loadFrame.size());
     const int width = static_cast<unsigned char>(loadFrame[12]) | static_cast<unsigned char>(loadFrame[13]) << 8;
     const int height = static_cast<unsigned char>(loadFrame[14]) | static_cast<unsigned char>(loadFrame[15]) << 8;
-    const std::array<int, 3> first = TgaPixel(loadFrame, 0, 0);
     // The pointer cursor stands where start-up put the pointer, at the
     // centre of the drawing area, reaching right and down from it.
     int drawingWidth = 0;
@@ -1610,9 +1719,12 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
         return x >= 0 && x <= side && y >= 0 && y <= side;
     };
     int differing = 0;
-    for (int row = 0; row < height * 3 / 4; row += 4)
+    for (int row = height / 2; row < height * 3 / 4; row += 4)
         for (int column = 0; column < width; column += 4)
-            differing += TgaPixel(loadFrame, row, column) != first && !underCursor(row, column) ? 1 : 0;
+            differing += TgaPixel(loadFrame, row, column) != TgaPixel(previousFrame, row, column) &&
+                                 !underCursor(row, column)
+                             ? 1
+                             : 0;
     EXPECT_EQ(differing, 0) << "the frame that built the area showed its scene";
     const auto milliseconds = [&](std::size_t frame) {
         return shown[frame] - shown[frame - 1];

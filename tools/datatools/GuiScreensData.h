@@ -1,0 +1,34 @@
+// The layouts of the in-game screens of the logs, the summary and loading,
+// for the tests and the demo: the messages page ("messages"), the status
+// summary ("statussummary") and the load screen ("loadscreen").
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "datatools/GuiLayoutBuilder.h"
+
+namespace DataTools {
+
+// "messages": the page below the menu bar; LB_MESSAGES and LB_DIALOG in
+// the same place (40, 70), 940 x 520, lines of highlighting labels;
+// LBL_MESSAGES the title over them; BTN_SHOW at (40, 610) and BTN_EXIT at
+// (784, 610), 200 x 48.
+inline constexpr GuiExtent kMessagesList{40, 70, 940, 520};
+inline constexpr GuiExtent kMessagesShowButton{40, 610, 200, 48};
+inline constexpr GuiExtent kMessagesExitButton{784, 610, 200, 48};
+GuiPanelLayout MessagesLayout();
+// "statussummary": nine rows of a caption and a description label, the
+// captions at x 20, 120 wide, the descriptions at x 150, 150 wide and 40
+// high; BTN_OK 120 x 40.
+inline constexpr std::int32_t kSummaryDescriptionLeft = 150;
+GuiPanelLayout StatusSummaryLayout();
+// "loadscreen": PB_PROGRESS at (212, 680), 600 x 24, its fill green;
+// LBL_HINT above it, LBL_LOADING and LBL_LOGO.
+inline constexpr GuiExtent kLoadProgressBar{212, 680, 600, 24};
+inline constexpr GuiColour kLoadProgressFill{0.2f, 0.9f, 0.3f};
+GuiPanelLayout LoadScreenLayout();
+// Writes the layouts above ("<name>.gui") into the folder.
+bool WriteScreenLayouts(const std::filesystem::path& folder, std::string* error);
+
+} // namespace DataTools
