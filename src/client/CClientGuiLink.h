@@ -182,6 +182,8 @@ public:
         return 0;
     }
     virtual void ShowInGameMenuPage(std::int32_t page) { (void)page; }
+    // The galaxy map, as the in-game director opens it.
+    virtual void ShowGalaxyMap(std::int32_t planet) { (void)planet; }
     // The server opened a container (a placeable or a container item) for
     // the player: the container panel shows what it holds.
     virtual void ShowContainer(ObjectId container, std::int32_t hasItems)

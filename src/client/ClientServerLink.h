@@ -190,6 +190,7 @@ public:
     // restore.
     void StartFade(std::int32_t type, const Vector& colour, float delay, float duration) override;
     void SetScreenEffect(std::int32_t row) override;
+    void ShowGalaxyMap(std::int32_t planet) override;
     void ClearScreenEffect() override;
     void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const override;
     void RequestReturnToMainMenu(std::int32_t pending, std::int32_t showClosing, float delay) override;

@@ -1,4 +1,6 @@
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CClientGuiLink.h"
 #include "client/CQVCSoundObject.h"
 #include "client/ClientServerLink.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -13,6 +15,13 @@ void ClientServerLink::StartFade(std::int32_t type, const Vector& colour, float 
 void ClientServerLink::SetScreenEffect(std::int32_t row)
 {
     m_app.SetScreenEffect(row);
+}
+
+void ClientServerLink::ShowGalaxyMap(std::int32_t planet)
+{
+    if (CClientGuiLink* const gui = m_app.GetCore()->guiDirector) {
+        gui->ShowGalaxyMap(planet);
+    }
 }
 
 void ClientServerLink::ClearScreenEffect()

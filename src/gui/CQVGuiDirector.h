@@ -141,6 +141,7 @@ public:
     bool IsMessageBoxShown() const override;
     std::int32_t ShowInGameMenu(std::int32_t page) override;
     void ShowInGameMenuPage(std::int32_t page) override;
+    void ShowGalaxyMap(std::int32_t planet) override;
     void ShowContainer(ObjectId container, std::int32_t hasItems) override;
     void ShowSoloModeQuery(std::int32_t queryFlag) override;
     void QuickLoad() override;
@@ -173,7 +174,7 @@ public:
     void DeletePanel(CQVGuiPanel* panel, bool later) override;
     void DeleteOwnedPanels() override;
     void UpdatePanel(CQVGuiPanel* panel, float timeStep) override;
-    // The load screen (CQVGuiDirector_LoadScreen.cpp).
+    // The load screen (CQVGuiDirector_Screens.cpp).
     void ShowLoadScreen(const CExoText& image, std::uint32_t caption) override;
     void SetLoadScreenHint(std::uint32_t stringRef) override;
     void SetLoadScreenProgress(std::int32_t position) override;

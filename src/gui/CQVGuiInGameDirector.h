@@ -672,6 +672,9 @@ public:
     // Hands the messages page, when it is made, both logs
     // (CQVGuiInGameDirector_Messages.cpp, in the GUI library).
     void RefreshMessagesPanel();
+    // Set while a script the GUI runs (the galaxy map's travel) runs.
+    bool IsGuiScriptRunning() const { return m_guiScriptRunning; }
+    void SetGuiScriptRunning(bool running) { m_guiScriptRunning = running; }
 
     // ---- What the client frame resets and runs each frame: the object and
     // point the interface focuses on (both reset as a frame starts), the
@@ -1161,6 +1164,7 @@ private:
     bool m_guiScriptRunning = false;
     std::int32_t m_menuPage = 0;
     std::int32_t m_messagesFlag = 1;
+    bool m_guiScriptRunning = false;
     std::uint8_t m_pageView = 0;
     std::uint8_t m_journalFlags = 0;
     bool m_gamepadRefreshPending = false;

@@ -96,12 +96,38 @@ GuiPanelLayout LoadScreenLayout()
     return layout;
 }
 
+GuiExtent GalaxyPlanetButton(std::size_t index)
+{
+    return GuiExtent{40 + 80 * static_cast<std::int32_t>(index), 600, 64, 64};
+}
+
+GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags)
+{
+    GuiPanelLayout layout{GuiExtent{0, 0, 1024, 768}, {}, {}};
+    std::int32_t id = 0;
+    layout.controls.push_back(GuiControlLayout{"3D_PlanetDisplay", GuiExtent{0, 0, 1024, 560}, id++, {}, {}, {}});
+    layout.controls.push_back(GuiControlLayout{"3D_PlanetModel", GuiExtent{640, 80, 340, 340}, id++, {}, {}, {}});
+    layout.controls.push_back(PageLabel("LBL_PLANETNAME", id++, GuiExtent{40, 40, 560, 40}));
+    layout.controls.push_back(PageLabel("LBL_DESC", id++, GuiExtent{40, 100, 560, 400}));
+    for (std::size_t index = 0; index < planetTags.size(); ++index)
+        layout.controls.push_back(PageButton(planetTags[index].c_str(), id++, GalaxyPlanetButton(index)));
+    layout.controls.push_back(PageButton("BTN_ACCEPT", id++, kGalaxyAcceptButton, "Travel"));
+    layout.controls.push_back(PageButton("BTN_BACK", id++, kGalaxyBackButton, "Back"));
+    return layout;
+}
+
+std::vector<std::string> DemoPlanetTags()
+{
+    return {"BTN_TIDEWATER", "BTN_SALTMARSH", "BTN_LANTERNREEF"};
+}
+
 bool WriteScreenLayouts(const std::filesystem::path& folder, std::string* error)
 {
     const std::pair<const char*, GuiPanelLayout> layouts[] = {
         {"messages.gui", MessagesLayout()},
         {"statussummary.gui", StatusSummaryLayout()},
         {"loadscreen.gui", LoadScreenLayout()},
+        {"galaxymap.gui", GalaxyMapLayout(DemoPlanetTags())},
     };
     for (const auto& [name, layout] : layouts) {
         if (!WriteDataFile(folder / name, BuildGuiLayout(layout), error))

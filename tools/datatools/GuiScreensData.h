@@ -1,10 +1,12 @@
 // The layouts of the in-game screens of the logs, the summary and loading,
 // for the tests and the demo: the messages page ("messages"), the status
-// summary ("statussummary") and the load screen ("loadscreen").
+// summary ("statussummary"), the load screen ("loadscreen") and the galaxy
+// map ("galaxymap").
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "datatools/GuiLayoutBuilder.h"
 
@@ -28,6 +30,16 @@ GuiPanelLayout StatusSummaryLayout();
 inline constexpr GuiExtent kLoadProgressBar{212, 680, 600, 24};
 inline constexpr GuiColour kLoadProgressFill{0.2f, 0.9f, 0.3f};
 GuiPanelLayout LoadScreenLayout();
+// "galaxymap": the galaxy's view over the screen, a 64 x 64 button for each
+// tag in a row along y 600 (the first at x 40, 80 apart), the planet's view
+// at (640, 80), 340 x 340, its name and description beside it; BTN_ACCEPT at
+// (640, 680) and BTN_BACK at (824, 680), 160 x 48.
+inline constexpr GuiExtent kGalaxyAcceptButton{640, 680, 160, 48};
+inline constexpr GuiExtent kGalaxyBackButton{824, 680, 160, 48};
+GuiExtent GalaxyPlanetButton(std::size_t index);
+GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags);
+// The demo's planets: the tags of its "Planetary" rows.
+std::vector<std::string> DemoPlanetTags();
 // Writes the layouts above ("<name>.gui") into the folder.
 bool WriteScreenLayouts(const std::filesystem::path& folder, std::string* error);
 

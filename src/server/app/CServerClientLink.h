@@ -349,6 +349,9 @@ public:
     // is up, its console cheat flag and deferred fade; and the party leader
     // it restores after a conversation forgotten.
     virtual void SetScreenEffect(std::int32_t) {}
+    // The galaxy map, the planet (0-15) selected when it can be, as the
+    // in-game GUI director opens it.
+    virtual void ShowGalaxyMap(std::int32_t) {}
     virtual void ClearScreenEffect() {}
     virtual void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const
     {

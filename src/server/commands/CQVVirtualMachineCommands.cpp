@@ -75,6 +75,7 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterGlobalCommands();
     RegisterWorldTimeCommands();
     RegisterGameFlowCommands();
+    RegisterScreenCommands();
     RegisterAmbientSoundCommands();
     RegisterMusicCommands();
     RegisterCombatStateCommands();

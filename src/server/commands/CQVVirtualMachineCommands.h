@@ -75,6 +75,7 @@ private:
     void RegisterGlobalCommands();
     void RegisterWorldTimeCommands();
     void RegisterGameFlowCommands();
+    void RegisterScreenCommands();
     void RegisterAmbientSoundCommands();
     void RegisterMusicCommands();
     void RegisterCombatStateCommands();
@@ -283,6 +284,7 @@ private:
     std::int32_t ExecuteCommandSendFeedback(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandRequestSavePlayerCharacters(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEndGame(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandShowGalaxyMap(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetClientFlag(std::int32_t command, std::int32_t argumentCount);
 
     // Area ambient sound, screen effect, autosave and leader restore.

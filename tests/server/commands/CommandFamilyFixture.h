@@ -33,6 +33,7 @@ public:
     }
     void SetScreenEffect(std::int32_t row) override { screenEffects.push_back(row); }
     void ClearScreenEffect() override { screenEffects.push_back(kCleared); }
+    void ShowGalaxyMap(std::int32_t planet) override { galaxyMaps.push_back(planet); }
     void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const override
     {
         won = cardGameWon;
@@ -80,6 +81,7 @@ public:
     CQVParty formation;
     std::vector<std::pair<ObjectId, std::int32_t>> partyChanges;
     std::vector<std::int32_t> screenEffects;
+    std::vector<std::int32_t> galaxyMaps;
     std::vector<MenuReturn> menuReturns;
     std::vector<std::pair<ObjectId, std::int32_t>> fadeOuts;
     std::vector<std::pair<ObjectId, std::int32_t>> volumes;

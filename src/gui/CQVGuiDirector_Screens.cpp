@@ -1,6 +1,9 @@
-// The load screen the client drives while a module or a saved game loads
-// and while a game saves.
+// The screens the client and the server's commands ask for: the load screen
+// the client drives while a module or a saved game loads and while a game
+// saves, and the galaxy map.
+#include "client/CClientExoApp.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiLoadScreen.h"
 
 void CQVGuiDirector::ShowLoadScreen(const CExoText& image, std::uint32_t caption)
@@ -32,4 +35,10 @@ void CQVGuiDirector::HideLoadScreen()
     if (HasPanel(m_loadScreen.get()) != 0 && RemovePanel(m_loadScreen.get()) != 0)
         m_loadScreen->RecordHint();
     m_loadScreen->Reset();
+}
+
+void CQVGuiDirector::ShowGalaxyMap(std::int32_t planet)
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->ShowGalaxyMap(planet);
 }
