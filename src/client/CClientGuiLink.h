@@ -163,16 +163,11 @@ public:
     // The shared message box is up (and not on its way out).
     virtual bool IsMessageBoxShown() const { return false; }
     // The card game's side-deck screen (CQVGuiVossicStart) for the wager,
-    // the opponent's deck row and the two values the game was started
-    // with, full-screen and modal with its open sound.
+    // the opponent's deck row, the tutorial flag and the opponent, made on
+    // the director's GUI and shown full-screen and modal with its open
+    // sound; nothing without a director.
     virtual void ShowVossicStart(std::int32_t wager, std::int32_t deckRow, std::int32_t firstValue,
-                                 std::int32_t secondValue)
-    {
-        (void)wager;
-        (void)deckRow;
-        (void)firstValue;
-        (void)secondValue;
-    }
+                                 std::int32_t secondValue);
     // The in-game menu opened on the page (0-7; a larger one keeps the
     // current page): the menu-open flag. A page key's page, shown in the
     // open menu or chosen for the next opening.

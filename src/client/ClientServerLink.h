@@ -193,6 +193,8 @@ public:
     void ShowGalaxyMap(std::int32_t planet) override;
     void ClearScreenEffect() override;
     void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const override;
+    void StartCardGame(std::int32_t deckRow, const CExoText& endScript, std::int32_t wager, std::int32_t tutorial,
+                       ObjectId opponent) override;
     void RequestReturnToMainMenu(std::int32_t pending, std::int32_t showClosing, float delay) override;
     bool HasInGameGuiDirector() const override;
     std::int32_t GetConsoleCheatFlag() const override;

@@ -29,6 +29,12 @@ void ClientServerLink::ClearScreenEffect()
     m_app.ClearScreenEffect();
 }
 
+void ClientServerLink::StartCardGame(std::int32_t deckRow, const CExoText& endScript, std::int32_t wager,
+                                     std::int32_t tutorial, ObjectId opponent)
+{
+    m_app.StartVossicGame(deckRow, endScript, wager, tutorial, static_cast<std::int32_t>(opponent));
+}
+
 void ClientServerLink::GetCardGameResult(std::int32_t& won, std::int32_t& wager) const
 {
     m_app.GetCardGameResult(won, wager);

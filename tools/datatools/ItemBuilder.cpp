@@ -107,6 +107,9 @@ void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statis
     if (statistics.experience) {
         fields.push_back(GffField::UInt32("Experience", *statistics.experience));
     }
+    if (statistics.gold) {
+        fields.push_back(GffField::UInt32("Gold", *statistics.gold));
+    }
     if (statistics.portraitId) {
         fields.push_back(GffField::UInt16("PortraitId", *statistics.portraitId));
     }
@@ -286,6 +289,9 @@ bool ParseStatisticsStatement(const std::string& keyword, std::istringstream& wo
     }
     if (keyword == "experience") {
         return ReadNumber(words, statistics.experience);
+    }
+    if (keyword == "gold") {
+        return ReadNumber(words, statistics.gold);
     }
     if (keyword == "perception") {
         return ReadNumber(words, statistics.perceptionRange);

@@ -109,6 +109,8 @@ struct CreatureStatisticsSpec {
     std::optional<std::int16_t> forcePoints{};
     std::optional<std::uint8_t> goodEvil{};
     std::optional<std::uint32_t> experience{};
+    // Credits carried.
+    std::optional<std::uint32_t> gold{};
     std::vector<std::uint16_t> feats{};
     // The "Ranges" row of its perception; 11 takes the appearance's.
     std::optional<std::uint8_t> perceptionRange{};

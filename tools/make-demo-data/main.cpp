@@ -101,6 +101,7 @@
 #include "datatools/DialogBuilder.h"
 #include "datatools/DoorBuilder.h"
 #include "datatools/EncounterBuilder.h"
+#include "datatools/GuiCardGameData.h"
 #include "datatools/GuiDirectorData.h"
 #include "datatools/GuiFrontEndData.h"
 #include "datatools/GuiHudActionsData.h"
@@ -749,6 +750,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteMapPartyData(destination / "override", &error) ||
         !DataTools::WriteScreenLayouts(destination / "override", &error) ||
         !DataTools::WriteHudData(destination / "override", &error) ||
+        !DataTools::WriteCardGameData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

@@ -4,6 +4,8 @@
 // multipliers) and the quest journal.
 #include "server/app/CQVSPartyState.h"
 
+#include <algorithm>
+
 #include "resources/CResGFF.h"
 #include "resources/CResGFFLabel.h"
 #include "server/app/CQVSQuestJournal.h"
@@ -390,14 +392,17 @@ void CQVSPartyState::ReadCards(const CResGFF& file, const CResGFFStruct& root)
     for (std::uint32_t kind = 0; kind < kCardKindCount; ++kind) {
         CResGFFStruct element;
         if (cards.Element(kind, element)) {
-            m_cardCounts[kind] = file.ReadInt32(element, kLabelPTVOSSICCOUNT, found, 0);
+            // A count below nothing owns none.
+            m_cardCounts[kind] = std::max(file.ReadInt32(element, kLabelPTVOSSICCOUNT, found, 0), 0);
         }
     }
     const ListReader sideDeck(file, root, kLabelPTVOSSIDELIST);
     for (std::uint32_t index = 0; index < kSideDeckSize; ++index) {
         CResGFFStruct element;
         if (sideDeck.Element(index, element)) {
-            m_sideDeck[index] = file.ReadInt32(element, kLabelPTVOSSIDECARD, found, 0);
+            // A card outside the 18 side-card types leaves its slot empty.
+            const std::int32_t kind = file.ReadInt32(element, kLabelPTVOSSIDECARD, found, 0);
+            m_sideDeck[index] = kind >= 0 && kind < kCardKindCount ? kind : -1;
         }
     }
 }

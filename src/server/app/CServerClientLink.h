@@ -353,6 +353,10 @@ public:
     // in-game GUI director opens it.
     virtual void ShowGalaxyMap(std::int32_t) {}
     virtual void ClearScreenEffect() {}
+    // A card game against the opponent's deck row for the wager (the client
+    // holds it to the leader's credits), with its tutorial hints or not;
+    // the end script runs when it is over.
+    virtual void StartCardGame(std::int32_t, const CExoText&, std::int32_t, std::int32_t, ObjectId) {}
     virtual void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const
     {
         won = 0;

@@ -281,6 +281,7 @@ private:
     std::int32_t ExecuteCommandGetGameFlowValue(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetJournalQuestValue(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandApplyScreenEffect(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPlayVossic(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSendFeedback(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandRequestSavePlayerCharacters(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEndGame(std::int32_t command, std::int32_t argumentCount);

@@ -4,9 +4,12 @@
 // game, a console cheat, extra content folders), the client's full-screen
 // effect, the end of the game, feedback lines for the player and the request
 // that the server save the player characters.
+#include <algorithm>
+
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
+#include "resources/CResName.h"
 #include "resources/CResGFF.h"
 #include "resources/CResGFFLabel.h"
 #include "script/CScriptVirtualMachine.h"
@@ -36,6 +39,7 @@ constinit const CResGFFLabel kLabelXP{"XP"};
 
 constexpr std::int32_t kGetGlobalString = 194;
 constexpr std::int32_t kGetServerScriptValue = 267;
+constexpr std::int32_t kPlayVossic = 364;
 constexpr std::int32_t kGetLastCardGameWon = 365;
 constexpr std::int32_t kGetJournalEntryState = 369;
 constexpr std::int32_t kGetJournalQuestExperience = 384;
@@ -127,6 +131,7 @@ void CQVVirtualMachineCommands::RegisterGameFlowCommands()
     Register(kGetJournalEntryState, &CQVVirtualMachineCommands::ExecuteCommandGetJournalQuestValue);
     Register(kGetJournalQuestExperience, &CQVVirtualMachineCommands::ExecuteCommandGetJournalQuestValue);
     Register(kApplyScreenEffect, &CQVVirtualMachineCommands::ExecuteCommandApplyScreenEffect);
+    Register(kPlayVossic, &CQVVirtualMachineCommands::ExecuteCommandPlayVossic);
     Register(kSendFeedbackNumber, &CQVVirtualMachineCommands::ExecuteCommandSendFeedback);
     Register(kSendFeedbackText, &CQVVirtualMachineCommands::ExecuteCommandSendFeedback);
     Register(kRequestSavePlayerCharacters, &CQVVirtualMachineCommands::ExecuteCommandRequestSavePlayerCharacters);
@@ -243,6 +248,27 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandApplyScreenEffect(std::int
     }
     if (CServerClientLink* const link = GetServerClientLink()) {
         link->SetScreenEffect(row);
+    }
+    return 0;
+}
+
+// The card game: deck row, end script, wager, tutorial flag (0) and the
+// opponent (none). A stake below nothing is none, and an end script that
+// could not be a resource name runs no script.
+std::int32_t CQVVirtualMachineCommands::ExecuteCommandPlayVossic(std::int32_t, std::int32_t argumentCount)
+{
+    ScriptArguments arguments;
+    arguments[4].object = kInvalidObjectId;
+    if (!PopScriptArguments(Machine(), "isiio", 3, argumentCount, arguments)) {
+        return kCommandArgumentFailed;
+    }
+    CExoText endScript = arguments[1].text;
+    if (!CResName::IsPlainName(endScript)) {
+        endScript = CExoText();
+    }
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->StartCardGame(arguments[0].integer, endScript, std::max(arguments[2].integer, 0),
+                            arguments[3].integer, arguments[4].object);
     }
     return 0;
 }
