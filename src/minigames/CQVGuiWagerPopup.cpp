@@ -87,8 +87,8 @@ CQVGuiWagerPopup::CQVGuiWagerPopup(CQVGuiDirector* director, CQVGuiVossicStart* 
     text.Format("%s %d\n%s %d", maximumText.GetChars(), m_maximum, creditsText.GetChars(), PlayerGold(director));
     m_maximumLabel.GetText().GetStyle().SetText(text);
     // Laid out on the 640 x 480 frame, centred on the screen.
-    ClearFlags(CQVGuiPanelFlags::kPositioned);
-    AddFlags(CQVGuiPanelFlags::kCentredHorizontally | CQVGuiPanelFlags::kCentredVertically);
+    AddFlags(CQVGuiPanelFlags::kPositioned | CQVGuiPanelFlags::kCentredHorizontally |
+             CQVGuiPanelFlags::kCentredVertically);
 }
 
 void CQVGuiWagerPopup::ShowWager()

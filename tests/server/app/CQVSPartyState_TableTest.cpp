@@ -157,6 +157,24 @@ TEST_F(PartyTableTest, WritingTwiceWithoutPlayKeepsThePlayedTime)
     EXPECT_EQ(Party().GetPlayedSeconds(), 30);
 }
 
+TEST_F(PartyTableTest, CardCountsBelowNothingAndDeckCardsOutsideTheTypesAreNone)
+{
+    std::vector<GffStruct> counts;
+    for (const std::int32_t count : {3, -4, 0})
+        counts.push_back(GffStruct{.id = 0, .fields = {GffField::Int32("PT_VOSSICCOUNT", count)}});
+    std::vector<GffStruct> deck;
+    for (const std::int32_t card : {17, 18, -7, 0})
+        deck.push_back(GffStruct{.id = 0, .fields = {GffField::Int32("PT_VOSSIDECARD", card)}});
+    WriteTable(GffStruct{.fields = {GffField::List("PT_VOSSICCARDS", counts), GffField::List("PT_VOSSIDELIST", deck)}});
+    ASSERT_TRUE(Party().ReadPartyTable());
+    EXPECT_EQ(Party().GetCardCount(0), 3);
+    EXPECT_EQ(Party().GetCardCount(1), 0);
+    EXPECT_EQ(Party().GetSideDeckCard(0), 17);
+    EXPECT_EQ(Party().GetSideDeckCard(1), -1);
+    EXPECT_EQ(Party().GetSideDeckCard(2), -1);
+    EXPECT_EQ(Party().GetSideDeckCard(3), 0);
+}
+
 TEST_F(PartyTableTest, MembersAndTheControlledSlotOutsideTheFormatAreDropped)
 {
     std::vector<GffStruct> members;

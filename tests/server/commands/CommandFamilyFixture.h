@@ -4,6 +4,8 @@
 // commands ask of the client.
 #pragma once
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +34,11 @@ public:
         partyChanges.emplace_back(clientId, flag);
     }
     void SetScreenEffect(std::int32_t row) override { screenEffects.push_back(row); }
+    void StartCardGame(std::int32_t deckRow, const CExoText& endScript, std::int32_t wager, std::int32_t tutorial,
+                       ObjectId opponent) override
+    {
+        cardGames.push_back({deckRow, endScript.GetChars(), wager, tutorial, opponent});
+    }
     void ClearScreenEffect() override { screenEffects.push_back(kCleared); }
     void ShowGalaxyMap(std::int32_t planet) override { galaxyMaps.push_back(planet); }
     void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const override
@@ -82,6 +89,15 @@ public:
     std::vector<std::pair<ObjectId, std::int32_t>> partyChanges;
     std::vector<std::int32_t> screenEffects;
     std::vector<std::int32_t> galaxyMaps;
+    struct CardGame {
+        std::int32_t deckRow;
+        std::string endScript;
+        std::int32_t wager;
+        std::int32_t tutorial;
+        ObjectId opponent;
+        bool operator==(const CardGame&) const = default;
+    };
+    std::vector<CardGame> cardGames;
     std::vector<MenuReturn> menuReturns;
     std::vector<std::pair<ObjectId, std::int32_t>> fadeOuts;
     std::vector<std::pair<ObjectId, std::int32_t>> volumes;

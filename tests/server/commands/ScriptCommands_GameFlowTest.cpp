@@ -47,6 +47,7 @@ TEST_F(ScriptCommandsGameFlowTest, EveryCommandKeepsTheStackBalanced)
     ExpectCases({
         {194, {TextArg("Nobody")}, 1, R::Text()},
         {267, {}, 0, R::Int(0)},
+        {364, {IntArg(0), TextArg("x"), IntArg(1)}, 3, R::None()},
         {365, {}, 0, R::Int(0)},
         {369, {TextArg("q_relic")}, 1, R::Int(0)},
         {384, {TextArg("q_none")}, 1, R::Int(0)},
@@ -170,6 +171,21 @@ TEST_F(ScriptCommandsGameFlowTest, TheClientsStateIsAskedForAndChanged)
     EXPECT_EQ(m_familyLink.menuReturns, (std::vector<CommandFamilyClientLink::MenuReturn>{{1, 0, 0.0f}, {1, 1, 5.0f}}));
 
     ASSERT_EQ(Call(557, {}), 0);
+    EXPECT_EQ(StackCount(), 0);
+}
+
+TEST_F(ScriptCommandsGameFlowTest, ACardGameStartsWithNoStakeBelowNothingAndOnlyAResourceNameAsItsEndScript)
+{
+    using Game = CommandFamilyClientLink::CardGame;
+    ASSERT_EQ(Call(364, {IntArg(2), TextArg("cards_end"), IntArg(50)}), 0);
+    ASSERT_EQ(Call(364, {IntArg(-1), TextArg("cards_end"), IntArg(-30), IntArg(1), ObjectArg(m_area->GetId())}), 0);
+    ASSERT_EQ(Call(364, {IntArg(0), TextArg("..\\cards_end"), IntArg(5)}), 0);
+    ASSERT_EQ(Call(364, {IntArg(0), TextArg("a_name_far_too_long"), IntArg(5)}), 0);
+    EXPECT_EQ(m_familyLink.cardGames,
+              (std::vector<Game>{{2, "cards_end", 50, 0, kInvalidObjectId},
+                                 {-1, "cards_end", 0, 1, m_area->GetId()},
+                                 {0, "", 5, 0, kInvalidObjectId},
+                                 {0, "", 5, 0, kInvalidObjectId}}));
     EXPECT_EQ(StackCount(), 0);
 }
 
