@@ -82,7 +82,7 @@ bool CQVCTextMessage::SetOptions(std::string category, std::string keyword, std:
             return found;
         }
         found = true;
-        m_serverInfo.flags |= CQVServerInfo::kOptionArrived;
+        m_serverInfo.flags |= CQVServerInfo::kOptionsChanged;
         m_serverInfo.SetOptionFromText(row, value);
         const std::size_t lineBreak = value.find('\n');
         if (lineBreak == std::string::npos) {

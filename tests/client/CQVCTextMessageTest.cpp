@@ -63,7 +63,7 @@ TEST(CQVCTextMessageTest, OptionLinesSetTheirOptionsUntilALineNamesNone)
         EXPECT_TRUE(Handle(info, "JoiningRestrictions.MaxPlayers 12x\nPlayOptions.PauseAndPlay 1"));
         EXPECT_EQ(*info.GetOptionValue(maxPlayers), 12);
         EXPECT_EQ(*info.GetOptionValue(pause), 1);
-        EXPECT_EQ(info.flags, CQVServerInfo::kOptionArrived);
+        EXPECT_EQ(info.flags, CQVServerInfo::kOptionsChanged);
     }
     {
         CQVServerInfo info;

@@ -277,7 +277,7 @@ void CQVSModule::ReadRootFields(const CResGFF& file, const CResGFFStruct& root, 
     m_identity.version = file.ReadUInt32(root, kLabelModVersion, found, 0);
     m_name = file.ReadLocText(root, kLabelModName, found, CExoLocText());
     if (CServerAppCore* const core = GetServerAppCore(); core != nullptr && core->GetServerInfo() != nullptr) {
-        core->GetServerInfo()->moduleName = AfterFirstColon(m_path);
+        core->GetServerInfo()->SetModuleName(AfterFirstColon(m_path));
     }
     m_description = file.ReadLocText(root, kLabelModDescription, found, CExoLocText());
     m_startMovie = file.ReadResName(root, kLabelModStartMovie, found, CResName()).GetText();

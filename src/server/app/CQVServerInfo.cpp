@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/C2DA.h"
+#include "resources/CResName.h"
+
 namespace {
 
 struct OptionRow {
@@ -76,6 +79,23 @@ constexpr std::int32_t kRowAutoSaveInterval = 47;
 constexpr std::int32_t kRowPauseAndPlay = 49;
 
 } // namespace
+
+void CQVServerInfo::SetModuleName(const CExoText& name)
+{
+    moduleName = name;
+    moduleFlags = static_cast<std::uint8_t>(moduleFlags & ~kModuleShowsPartyMembers);
+    C2DA table(CResName("browsemodules"), false);
+    if (name.IsEmpty() || !table.LoadTable()) {
+        return;
+    }
+    for (std::int32_t row = 0; row < table.GetRowCount(); ++row) {
+        CExoText listed;
+        if (table.GetString(row, CExoText("ModuleName"), listed) && listed.EqualsNoCase(name.GetChars())) {
+            moduleFlags |= kModuleShowsPartyMembers;
+            return;
+        }
+    }
+}
 
 void CQVServerInfo::SetDifficultyLevel(std::int32_t level)
 {

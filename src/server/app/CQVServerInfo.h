@@ -19,7 +19,8 @@ public:
 
     CExoText moduleName;
     std::int32_t maxPlayers = 0;
-    std::int32_t pauseAndPlay = 0;
+    // The game pauses while the player chooses; on for a new record.
+    std::int32_t pauseAndPlay = 1;
     // The "AutoSave" category's options.
     std::int32_t autoSaveAtIntervals = 0;
     std::int32_t autoSaveInterval = 0;
@@ -32,7 +33,8 @@ public:
     std::int32_t itemLevelRestriction = 0;
     // The module flag byte. Bit 0: the module lets the equipment panel
     // show any party member, whose equipment the server then sends in place
-    // of the controlled creature's.
+    // of the controlled creature's; SetModuleName sets it for the modules
+    // the optional table "browsemodules" lists in its "ModuleName" column.
     static constexpr std::uint8_t kModuleShowsPartyMembers = 0x1;
     std::uint8_t moduleFlags = 0;
 
@@ -42,8 +44,11 @@ public:
     static constexpr std::int32_t kKindNone = 0;
     static constexpr std::int32_t kKindSwitch = 1;
     static constexpr std::int32_t kKindNumber = 2;
-    // Bit of the flag word: an option changed.
-    static constexpr std::uint32_t kOptionsChanged = 1;
+    // Bits of the flag word, one meaning each: the server's state is known
+    // (a status line arrived), an option changed (an administrator's line
+    // or the server's option text).
+    static constexpr std::uint32_t kStatusArrived = 0x1;
+    static constexpr std::uint32_t kOptionsChanged = 0x2;
     // The first row 1-49 whose category and option equal the texts
     // (case-sensitive); 0 when none.
     static std::int32_t FindOption(const CExoText& category, const CExoText& option);
@@ -61,13 +66,13 @@ public:
     // state (0 idle, 1 a module loaded, 2 running), and the lists the
     // administrator's commands ask for. The flag word collects what has
     // arrived.
-    static constexpr std::uint32_t kStatusArrived = 0x1;
-    static constexpr std::uint32_t kOptionArrived = 0x2;
     static constexpr std::uint32_t kModuleListArrived = 0x10;
     static constexpr std::uint32_t kPlayerListArrived = 0x20;
     static constexpr std::uint32_t kSaveGameListArrived = 0x80;
     static constexpr std::uint32_t kVaultListArrived = 0x100;
-    void SetModuleName(const CExoText& name) { moduleName = name; }
+    // Stores the name and sets module flag bit 0 when "browsemodules" lists
+    // it (in any case), clearing it otherwise; without the table it clears.
+    void SetModuleName(const CExoText& name);
     std::int16_t serverState = 0;
     CExoText moduleList;
     CExoText playerList;
@@ -75,7 +80,8 @@ public:
     CExoText characterVaultList;
 
 private:
-    std::int32_t m_difficulty = 0;
+    // A new game's difficulty, the middle of 0-4.
+    std::int32_t m_difficulty = 2;
     // The values of the rows no named member above holds; the levels a
     // character may join with start at 1 and 20.
     std::array<std::int32_t, kOptionRows> m_optionValues = MakeDefaultOptionValues();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ServerCoreFixture.h"
+#include "datatools/TwoDABuilder.h"
 #include "server/app/CQVServerInfo.h"
 
 namespace {
@@ -77,6 +78,35 @@ TEST(CQVServerInfoTest, TheOptionTableFindsRowsOneToFortyNine)
     EXPECT_EQ(info.GetOptionValue(48), nullptr);
     EXPECT_EQ(info.GetOptionValue(0), nullptr);
     EXPECT_EQ(info.GetOptionValue(50), nullptr);
+}
+
+TEST(CQVServerInfoTest, ANewRecordIsOfMiddleDifficultyPausesAndHoldsItsDifficultyWithinZeroToFour)
+{
+    CQVServerInfo info;
+    EXPECT_EQ(info.GetDifficultyLevel(), 2);
+    EXPECT_EQ(*info.GetOptionValue(49), 1) << "PauseAndPlay";
+    for (const auto& [level, held] : {std::pair{-3, 0}, {9, 4}, {3, 3}}) {
+        info.SetDifficultyLevel(level);
+        EXPECT_EQ(info.GetDifficultyLevel(), held) << level;
+    }
+    EXPECT_NE(CQVServerInfo::kStatusArrived, CQVServerInfo::kOptionsChanged);
+}
+
+TEST_F(AdminCommandTest, AModuleTheBrowseTableListsSetsTheModuleFlagAndOthersClearIt)
+{
+    CQVServerInfo info;
+    info.SetModuleName(CExoText("zt_harbour"));
+    EXPECT_EQ(info.moduleFlags & CQVServerInfo::kModuleShowsPartyMembers, 0) << "no table, no flag";
+    std::filesystem::create_directories(m_folder / "browse");
+    Write("browse/browsemodules.2da", DataTools::BuildTextTwoDA(DataTools::TwoDATable{
+                                          {"ModuleName"}, {{"0", {"zt_docks"}}, {"1", {"ZT_Harbour"}}}, {}}));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:browse"));
+    info.moduleFlags = 0x4;
+    info.SetModuleName(CExoText("zt_harbour"));
+    EXPECT_EQ(info.moduleName, CExoText("zt_harbour"));
+    EXPECT_EQ(info.moduleFlags, 0x4 | CQVServerInfo::kModuleShowsPartyMembers) << "listed in another case";
+    info.SetModuleName(CExoText("zt_market"));
+    EXPECT_EQ(info.moduleFlags, 0x4);
 }
 
 TEST_F(AdminCommandTest, OptionLinesSetTheOptionsAndTellTheAdministrators)
