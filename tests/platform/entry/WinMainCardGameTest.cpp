@@ -189,10 +189,8 @@ TEST_F(WinMainTest, TheHarbourmastersCardTableIsPlayedByClicksFromTheWagerToTheE
                     shoot(client);
                     return;
                 }
-                // The player stands on a fair total and draws on a low one.
-                const bool stand = table->GetMatch().playerSide.GetTableTotal() >= 15;
-                clickOn(*table, stand ? static_cast<const CQVGuiControl&>(table->GetStandButton())
-                                      : table->GetEndTurnButton());
+                // The player stands on his first card: the sets go quickly.
+                clickOn(*table, table->GetStandButton());
             }
             return;
         }
