@@ -63,7 +63,7 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     12, 14, 16, 17, 18, 19, 58, 83, 238, 277, 279, 281, 296, 386, 468, 478, 481, 482, 498, 499, 509, 515, 544, 545,
     677, 771,
     // Game flow, client presentation and global values.
-    194, 267, 365, 369, 384, 508, 513, 523, 525, 526, 557, 564, 578, 580, 692, 701, 711, 748, 764,
+    194, 267, 364, 365, 369, 384, 508, 513, 523, 525, 526, 557, 564, 578, 580, 692, 701, 711, 748, 764,
     // Area ambient sound, screen effect, autosave and leader restore.
     433, 434, 435, 436, 510, 512, 567, 568, 757,
     // Area music and sound objects.
