@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchmarkSupport.h"
+#include "ClientWorldSupport.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCAnimBase.h"
@@ -46,12 +47,8 @@ public:
         std::string mdx = files.mdx;
         LoadModelStream(fmemopen(mdl.data(), mdl.size(), "rb"), fmemopen(mdx.data(), mdx.size(), "rb"));
         m_scene.reset(Scene::New("bench_hover"));
+        Bench::CreateClientModule(m_app);
         CClientAppCore& core = *m_app.GetCore();
-        core.clientModule = std::make_unique<CQVCModule>();
-        core.loadedModule = core.clientModule.get();
-        core.clientModule->CreateCamera();
-        core.clientModule->SetArea(std::make_unique<CQVCArea>());
-        core.clientModule->GetArea()->SetObjectTable(core.objectTable.get());
         Camera& camera = *core.clientModule->GetCamera();
         camera.SetScene(m_scene.get());
         camera.SetPosition(0.0f, 0.0f, 1.0f);
@@ -75,9 +72,7 @@ public:
 
     ~HoverWorld()
     {
-        CClientAppCore& core = *m_app.GetCore();
-        core.loadedModule = nullptr;
-        core.clientModule.reset();
+        Bench::DeleteClientModule(m_app);
         m_scene.reset();
     }
 
@@ -88,14 +83,8 @@ private:
     template <typename Object>
     Object& Add(int index, const Vector& place)
     {
-        auto* object = new Object();
-        object->SetObjectId(kClientObjectIdBit | static_cast<ObjectId>(index + 1));
-        object->LoadModel(CExoText("bench_crate"), CQVCAnimBase::kPartModel, CQVCPlaceable::kModelKind);
-        object->AttachToScene(m_scene.get());
-        object->SetPosition(place);
-        object->AddToObjectTable(*m_app.GetCore()->objectTable);
-        object->SetArea(m_app.GetCore()->clientModule->GetArea());
-        return *object;
+        return Bench::AddClientObject<Object>(m_app, m_scene.get(), kClientObjectIdBit | static_cast<ObjectId>(index + 1),
+                                              "bench_crate", CQVCPlaceable::kModelKind, place);
     }
 
     CClientExoApp m_app;

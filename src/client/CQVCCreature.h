@@ -144,6 +144,11 @@ public:
     CQVCLevelUpStats& GetStats() { return m_stats; }
     const CQVCLevelUpStats& GetStats() const { return m_stats; }
 
+    // Notices for the main interface to turn into the status summary's
+    // (bit 1: a level-up was sent).
+    std::uint8_t GetNoticeFlags() const { return m_noticeFlags; }
+    void SetNoticeFlags(std::uint8_t flags) { m_noticeFlags = flags; }
+
     // A waiting level-up not yet announced to the player: the portraits
     // announce it once, and arm the mark again while none waits.
     bool IsLevelUpUnannounced() const { return m_levelUpUnannounced; }
@@ -543,7 +548,30 @@ public:
     // the flags are kept for callers that pass them.
     std::int32_t CanUseItem(const CQVSItem* item, std::int32_t unused, std::uint32_t flags) const;
 
+    // ---- A spell's cast (CQVCCreature_Cast.cpp). The head, hand and
+    // ground visuals' models start at the model's "headconjure",
+    // "handconjure" and "root" nodes, in its scene, in place of those of the
+    // cast before; an empty name, or a node or model that is missing, shows
+    // nothing of that one.
+    void StartCastVisuals(const CResName& head, const CResName& hand, const CResName& ground);
+    // How many of the three visuals show.
+    std::int32_t GetCastVisualCount() const;
+    // The force shield's row: the integer 0 of the first effect of type 107
+    // on the server creature; 0 without one.
+    std::int32_t GetEffectType107Value() const;
+
 private:
+    // The cast visuals' gobs, deleted with the creature.
+    struct CastVisuals {
+        CastVisuals() = default;
+        ~CastVisuals();
+        CastVisuals(const CastVisuals&) = delete;
+        CastVisuals& operator=(const CastVisuals&) = delete;
+        void Clear();
+        std::array<Gob*, 3> gobs{};
+    };
+    CastVisuals m_castVisuals;
+
     void ApplyTurnInput(float seconds);
     // What a server update reads and writes of the creature comes first,
     // in the lines after the object's own: the place and facings it keeps,
@@ -584,6 +612,7 @@ private:
     ObjectId m_masterId = kInvalidObjectId;
     ObjectId m_headTarget = kInvalidObjectId;
     CQVCLevelUpStats m_stats;
+    std::uint8_t m_noticeFlags = 0;
     bool m_levelUpUnannounced = true;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
     AppearanceRecord m_appearanceRecord;

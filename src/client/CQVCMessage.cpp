@@ -94,6 +94,8 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleAmbient(minor);
     case M::MapPin:
         return HandleMapPin(minor);
+    case M::SafeProjectile:
+        return HandleSafeProjectile(minor);
     case M::GuiInfoPopup:
         return minor == kInfoPopupTaken;
     case M::CharList:

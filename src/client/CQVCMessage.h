@@ -25,6 +25,9 @@ class CQVCCreature;
 class CQVCCreatureStats;
 class CQVCObject;
 class CQVCItem;
+class CQVCProjectile;
+class CQVSpellEntry;
+class Gob;
 class CQVMessageData;
 struct CQVJournalEntry;
 
@@ -252,6 +255,17 @@ public:
     // number, a pin without an area, and other minors.
     bool HandleMapPin(std::uint8_t minor);
 
+    // ---- Projectiles (CQVCMessage_Projectile.cpp). A spell's launch (1):
+    // a stand-in for a target the client lacks, then for a spell the cast's
+    // visuals and sound and its projectile (four more on a split path); a
+    // weapon's shot (2): the ammunition row's bolt from the shooter's
+    // muzzle, its flash and shot sound. False for a body cut short, points
+    // that are no numbers, a shot of no shooter, no ammunition or a row the
+    // table lacks, and other minors.
+    bool HandleSafeProjectile(std::uint8_t minor);
+    bool HandleProjectileLaunch();
+    bool HandleProjectileVolley();
+
     // ---- Senders.
     // Asks for the server's state (1/0).
     bool SendServerStatusRequest();
@@ -362,6 +376,22 @@ private:
     // A client-only stand-in at the place that carries a visual effect for
     // the lifetime; null when it cannot be made.
     CQVCCreature* MakeProxy(const Vector& position, std::uint32_t lifetimeMs);
+    // A projectile made here filed under a new id in the current area, its
+    // scene and the update list; null, the projectile deleted, without an
+    // area or a free id.
+    CQVCProjectile* FileProjectile(std::unique_ptr<CQVCProjectile> projectile);
+    // A spell's projectile from the point, facing the direction given (none:
+    // as its model stands), flying to the end along the path kind; null when
+    // its model does not load.
+    CQVCProjectile* LaunchSpellProjectile(std::uint32_t spellId, const CQVSpellEntry& spell, const Vector& from,
+                                          const Vector* facing, std::uint32_t flightMs, const Vector& end,
+                                          std::uint8_t pathKind);
+    // The muzzle of a shot: the shooter's own "rbullet" (muzzle 0) or
+    // "lbullet" (1), else the hand's weapon's "bullethook"; its "impact" (2).
+    void ChooseMuzzle(const CQVCCreature& shooter, std::int32_t muzzle, Gob*& holder, const char*& node) const;
+    // The radius of the target's force shield, by the "ForceShields" row
+    // of its shield effect and its appearance; 0 without one.
+    float ShieldRadius(const CQVCCreature* target) const;
     // An item handed to the area: shown by its place, in the area's scene,
     // updated each frame.
     void ShowItemInArea(CQVCItem& item);

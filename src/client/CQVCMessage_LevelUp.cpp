@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint8_t kLevelUpRequest = 0;
 constexpr std::uint8_t kLevelUpApplied = 1;
+constexpr std::uint8_t kLevelUpRefused = 2;
 constexpr std::uint8_t kNoAbility = 6;
 constexpr std::uint8_t kAbilityLevels = 4;
 constexpr std::size_t kSkillMaskBits = 32;
@@ -105,10 +106,13 @@ bool CQVCMessage::SendLevelUp(const CQVCCreatureStats& before, const CQVCCreatur
 
 bool CQVCMessage::HandleLevelUpResult(std::uint8_t minor)
 {
-    if (minor == kLevelUpApplied) {
-        if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector())
-            director->SetLevelUpAvailable(false);
-    }
+    CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    if (minor == kLevelUpApplied && director != nullptr)
+        director->SetLevelUpAvailable(false);
+    // The level-up's copy of the character goes with the answer; a refusal
+    // puts the character back as it was before the level-up.
+    if ((minor == kLevelUpApplied || minor == kLevelUpRefused) && director != nullptr)
+        director->EndLevelUpRequest(minor == kLevelUpApplied);
     return !IsReadPastEnd() && !HasUnreadData();
 }
 

@@ -169,6 +169,13 @@ public:
     std::uint8_t GetAbilitiesMode() const { return m_abilitiesMode; }
     void SetAbilitiesMode(std::uint8_t mode) { m_abilitiesMode = mode; }
     bool IsLevelUpAvailable() const { return m_levelUpAvailable; }
+    // The level-up's copy of the character from before it, kept from the
+    // request until the server's answer (CQVGuiInGameDirector_Switching.cpp):
+    // an applied level drops it, a refused one copies it back into the
+    // creature, whose client statistics had taken the level.
+    void HoldLevelUpBackup(ObjectId creature, std::unique_ptr<CQVCCreature> backup);
+    void EndLevelUpRequest(bool applied);
+    const CQVCCreature* GetLevelUpBackup() const { return m_levelUpBackup.get(); }
 
     // The menu's equipment page is on screen, or (with the flag 0) its
     // inventory page is; and the party slot (0-8) of the member whose
@@ -1216,6 +1223,8 @@ private:
     bool m_moduleSetUp = false;
     ObjectId m_lastSpeaker = kInvalidObjectId;
     bool m_levelUpAvailable = false;
+    std::unique_ptr<CQVCCreature, void (*)(CQVCCreature*)> m_levelUpBackup{nullptr, nullptr};
+    ObjectId m_levelUpCreature = kInvalidObjectId;
     std::uint8_t m_abilitiesMode = 0;
     bool m_conversationPending = false;
     bool m_conversationShown = false;

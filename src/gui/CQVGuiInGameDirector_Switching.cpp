@@ -15,6 +15,7 @@
 #include "client/CQVCModule.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
+#include "gui/frontend/CQVGuiLevelUpCharGen.h"
 #include "gui/ingame/CQVGuiUpgradeSelection.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSPartyState.h"
@@ -310,6 +311,22 @@ void CQVGuiInGameDirector::CloseExamine()
     SetInput(m_gui, examine->GetMode() == 1 ? kGuiInput : kGameInput);
 }
 
+void CQVGuiInGameDirector::HoldLevelUpBackup(ObjectId creature, std::unique_ptr<CQVCCreature> backup)
+{
+    m_levelUpBackup = {backup.release(), [](CQVCCreature* held) { delete held; }};
+    m_levelUpCreature = creature;
+}
+
+void CQVGuiInGameDirector::EndLevelUpRequest(bool applied)
+{
+    CClientExoApp* const client = ClientOf(m_gui);
+    CQVCCreature* const creature = client != nullptr ? client->GetCreatureById(m_levelUpCreature) : nullptr;
+    if (!applied && creature != nullptr && m_levelUpBackup != nullptr)
+        CQVGuiLevelUpCharGen::CopyCreatureStats(*m_levelUpBackup, *creature);
+    m_levelUpBackup.reset();
+    m_levelUpCreature = kInvalidObjectId;
+}
+
 std::int32_t CQVGuiInGameDirector::ShowLevelUp(std::int32_t fromScript)
 {
     if (!m_panelsCreated || !m_levelUpAvailable)
@@ -325,7 +342,7 @@ std::int32_t CQVGuiInGameDirector::ShowLevelUp(std::int32_t fromScript)
     auto& character = m_panels->pages[kCharacterPage];
     if (character == nullptr)
         character = std::make_unique<CQVGuiInGameCharacter>(m_gui != nullptr ? m_gui->AsGuiDirector() : nullptr);
-    if (static_cast<CQVGuiInGameCharacter&>(*character).StartLevelUp(1) == 0)
+    if (static_cast<CQVGuiInGameCharacter&>(*character).OpenLevelUp(1) == 0)
         return 0;
     SetInput(m_gui, kGuiInput);
     return 1;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "BareAreaModule.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
@@ -117,16 +118,7 @@ protected:
         m_server.net.Attach(&m_server);
         Core().netLayer = std::make_unique<CNetLayer>();
         Core().netLayer->Attach(&m_app);
-        CQVCModule& module = Core().CreateModule();
-        auto area = std::make_unique<CQVCArea>();
-        area->SetObjectTable(m_app.GetObjectTable());
-        CQVCAreaDescription description;
-        description.area = 0x80000001;
-        description.resourceName = CResName("zt_nolayout");
-        area->LoadFromDescription(description);
-        m_area = area.get();
-        module.SetArea(std::move(area));
-        module.CreateCamera();
+        m_area = &Zel::Test::CreateBareAreaModule(m_app);
     }
 
     void TearDown() override

@@ -220,6 +220,9 @@ GuiPanelLayout MainCharGenLayout()
         Label("MAIN_TITLE_LBL", {40, 20, 400, 32}, "Your Character"),
         Label("LBL_NAME", {40, 60, 300, 24}),
         Label("LBL_CLASS", {40, 88, 300, 24}),
+        // The level-up summary's new level.
+        Label("LBL_LEVEL", {350, 60, 80, 24}, "Level"),
+        Label("LBL_LEVEL_VAL", {440, 60, 40, 24}),
         GuiControlLayout{"PORTRAIT_LBL", GuiExtent{40, 124, 128, 128}, {}, {}, {}, {Border()}},
         GuiControlLayout{"MODEL_LBL", GuiExtent{200, 124, 320, 480}, {}, {}, {}, {}},
         Label("LBL_BEVEL_L", {30, 116, 4, 500}),
@@ -275,6 +278,15 @@ GuiPanelLayout CustomPanelLayout()
     return Numbered(GuiPanelLayout{CharGenLayout::kCustom, {}, std::move(controls)});
 }
 
+GuiPanelLayout LevelUpStepsLayout()
+{
+    std::vector<GuiControlLayout> controls = {Label("LBL_BG", {0, 0, 420, 4})};
+    AddSteps(controls, {"Abilities", "Skills", "Feats", "Powers", "Finish"});
+    controls.push_back(Button("BTN_BACK", {20, 440, 180, 40}, "Back"));
+    controls.push_back(Button("BTN_CANCEL", {220, 440, 180, 40}, "Cancel"));
+    return Numbered(GuiPanelLayout{CharGenLayout::kLevelUpSteps, {}, std::move(controls)});
+}
+
 GuiPanelLayout PortraitLayout()
 {
     return Numbered(GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
@@ -328,7 +340,8 @@ std::vector<std::pair<std::string, std::string>> CharGenFiles()
     std::vector<std::pair<std::string, std::string>> files;
     const std::pair<const char*, GuiPanelLayout> layouts[] = {
         {"maincg", MainCharGenLayout()},   {"qorcpnl", QuickOrCustomLayout()}, {"quickpnl", QuickPanelLayout()},
-        {"custpnl", CustomPanelLayout()}, {"portcust", PortraitLayout()},     {"name", NameLayout()}};
+        {"custpnl", CustomPanelLayout()}, {"portcust", PortraitLayout()},     {"name", NameLayout()},
+        {"leveluppnl", LevelUpStepsLayout()}};
     for (const auto& [name, layout] : layouts)
         files.emplace_back(std::string(name) + ".gui", BuildGuiLayout(layout));
     files.emplace_back("humanm.ltr", BuildLetterTable(MakeLetterTableFromWords(MaleNames())));

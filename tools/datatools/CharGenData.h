@@ -31,6 +31,8 @@ namespace CharGenLayout {
 inline constexpr GuiExtent kQuickOrCustom{560, 100, 420, 560};
 inline constexpr GuiExtent kQuick{560, 100, 420, 420};
 inline constexpr GuiExtent kCustom{560, 60, 420, 640};
+// The level-up's steps, beside the summary.
+inline constexpr GuiExtent kLevelUpSteps{560, 100, 420, 500};
 } // namespace CharGenLayout
 
 // "PORTRAITS" rows: 0-2 male player faces, 3 a male face not for players,

@@ -31,9 +31,27 @@ void CQVGuiCharGenSteps::Bind(CQVGuiPanel& panel)
     }
 }
 
+void CQVGuiCharGenSteps::BindPanel(CQVGuiPanel& panel, const char* layout, CQVGuiLabel& background,
+                                   CQVGuiButton& back, CQVGuiButton& cancel)
+{
+    panel.LoadLayout(CExoText(layout));
+    panel.BindControl(&background, "LBL_BG", true);
+    Bind(panel);
+    panel.BindControl(&back, "BTN_BACK", true);
+    panel.BindControl(&cancel, "BTN_CANCEL", true);
+    panel.ReleaseLayout();
+    back.SetFocusable(false);
+    back.SetEventHandler(GuiEvent::kAccept, &panel, &CQVGuiPanel::HandleControlCancel);
+    cancel.SetFocusable(false);
+}
+
 void CQVGuiCharGenSteps::Show(CQVGuiPanel& panel, CQVGuiButton& back, std::int32_t step)
 {
-    const bool backOffered = step != 0;
+    Show(panel, back, step, step != 0);
+}
+
+void CQVGuiCharGenSteps::Show(CQVGuiPanel& panel, CQVGuiButton& back, std::int32_t step, bool backOffered)
+{
     back.SetEnabled(backOffered);
     back.GetCaption().GetStyle().SetColor(backOffered ? kBackEnabledColour : kBackGreyedColour);
     for (std::int32_t index = 0; index < GetCount(); ++index) {

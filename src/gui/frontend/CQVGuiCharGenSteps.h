@@ -33,10 +33,17 @@ public:
     // Binds "LBL_k", "BTN_STEPNAMEk" and "LBL_NUMk" for k = 1 to the count,
     // each frame's highlight border pulsing its fill.
     void Bind(CQVGuiPanel& panel);
+    // A step panel's layout: its background, the steps and its back and
+    // cancel buttons, neither of which takes the focus; back raises the
+    // panel's cancel.
+    void BindPanel(CQVGuiPanel& panel, const char* layout, CQVGuiLabel& background, CQVGuiButton& back,
+                   CQVGuiButton& cancel);
     // Lights the step (0-based) and greys the others; the back button is
     // enabled past step 0; the current step's button takes the focus
     // without a sound. A step beyond the list lights none.
     void Show(CQVGuiPanel& panel, CQVGuiButton& back, std::int32_t step);
+    // The same, the back button enabled as asked.
+    void Show(CQVGuiPanel& panel, CQVGuiButton& back, std::int32_t step, bool backOffered);
     // The current step's caption yellow and pulsing again.
     void Remark(std::int32_t step);
 

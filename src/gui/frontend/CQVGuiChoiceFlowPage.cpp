@@ -171,7 +171,13 @@ void CQVGuiChoiceFlowPage::PlaySound(std::int32_t index) const
 void CQVGuiChoiceFlowPage::ShowInfoBox(const std::vector<std::int32_t>& ids, std::int32_t kind,
                                        std::uint32_t message) const
 {
-    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
+    ShowSkillInfoBox(m_director, ids, kind, message);
+}
+
+void ShowSkillInfoBox(CQVGuiDirector* director, const std::vector<std::int32_t>& ids, std::int32_t kind,
+                      std::uint32_t message)
+{
+    CClientExoApp* const client = director != nullptr ? director->GetClient() : nullptr;
     CQVGuiInGameDirector* const inGame = client != nullptr ? client->GetInGameGuiDirector() : nullptr;
     CQVGuiInGameBoxes* const boxes = inGame != nullptr ? inGame->GetBoxes() : nullptr;
     CQVGuiSkillInfoBox* const box = boxes != nullptr ? boxes->skillInfoBox.get() : nullptr;
@@ -179,7 +185,7 @@ void CQVGuiChoiceFlowPage::ShowInfoBox(const std::vector<std::int32_t>& ids, std
         return;
     box->SetAbilities(ids, kind);
     box->GetMessage().GetText().GetStyle().SetStrRef(static_cast<std::int32_t>(message));
-    m_director->AddPanel(box, CQVGuiDirector::kAddModal, true);
+    director->AddPanel(box, CQVGuiDirector::kAddModal, true);
 }
 
 void CQVGuiChoiceFlowPage::Clear()

@@ -20,6 +20,12 @@
 class CQVGuiDirector;
 class CQVGuiPanel;
 
+// The in-game director's skill information box lists the ids of the kind
+// (1 feats, 2 powers) under the message, added modally; nothing without the
+// box.
+void ShowSkillInfoBox(CQVGuiDirector* director, const std::vector<std::int32_t>& ids, std::int32_t kind,
+                      std::uint32_t message);
+
 class CQVGuiChoiceFlowPage {
 public:
     // The tags of a choice's layout that differ between the two.

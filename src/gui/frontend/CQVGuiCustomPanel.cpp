@@ -22,21 +22,13 @@ constexpr std::uint32_t kStepPanelFlags = CQVGuiDirector::kAddModal | CQVGuiDire
 CQVGuiCustomPanel::CQVGuiCustomPanel(CQVGuiDirector* director, CQVCCreature* creature)
     : CQVGuiPanel(director), m_creature(creature)
 {
-    LoadLayout(CExoText(kLayoutName));
-    BindControl(&m_background, "LBL_BG", true);
-    m_steps.Bind(*this);
-    BindControl(&m_back, "BTN_BACK", true);
-    BindControl(&m_cancel, "BTN_CANCEL", true);
-    ReleaseLayout();
+    m_steps.BindPanel(*this, kLayoutName, m_background, m_back, m_cancel);
     for (std::int32_t index = 0; index < kStepCount; ++index) {
         CQVGuiButton& button = m_steps.GetStep(index).button;
         button.SetUserValue(index);
         button.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiCustomPanel::OnStepButton);
         button.SetEventHandler(GuiEvent::kSecondAccept, this, &CQVGuiCustomPanel::OnStepButton);
     }
-    m_back.SetFocusable(false);
-    m_back.SetEventHandler(GuiEvent::kAccept, static_cast<CQVGuiPanel*>(this), &CQVGuiPanel::HandleControlCancel);
-    m_cancel.SetFocusable(false);
     m_cancel.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiCustomPanel::OnCancel);
     SetStep(0);
 }

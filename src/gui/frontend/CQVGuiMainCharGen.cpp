@@ -65,7 +65,7 @@ CQVGuiMainCharGen::CQVGuiMainCharGen(CQVGuiDirector* director, CQVCCreature* cre
         CQVGuiLabel& label = m_labels[static_cast<std::size_t>(index)];
         if (index == kPortrait)
             BindControl(&m_modelView, "MODEL_LBL", true);
-        BindControl(&label, kLabelTags[index], true);
+        BindControl(&label, GetLabelTag(static_cast<Label>(index)), true);
         if (DrawnLighter(static_cast<Label>(index)))
             label.GetText().GetStyle().SetAlpha(kValueAlpha);
     }
@@ -112,6 +112,11 @@ CQVGuiMainCharGen::~CQVGuiMainCharGen()
     // The creature's model belongs to its creature, not to the room.
     if (m_creature != nullptr && m_creature->GetScene() == m_modelView.GetScene().GetScene())
         m_creature->AttachToScene(nullptr);
+}
+
+const char* CQVGuiMainCharGen::GetLabelTag(Label label)
+{
+    return label >= 0 && label < kLabelCount ? kLabelTags[label] : "";
 }
 
 CQVGuiPanel* CQVGuiMainCharGen::SubPanel(std::int32_t subPanel) const

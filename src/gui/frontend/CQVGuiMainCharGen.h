@@ -76,6 +76,9 @@ public:
         kLabelCount
     };
     CQVGuiLabel& GetLabel(Label label) { return m_labels[static_cast<std::size_t>(label)]; }
+    // The label's layout tag ("MAIN_TITLE_LBL", ...); the level-up summary
+    // binds the same ones.
+    static const char* GetLabelTag(Label label);
 
 private:
     CQVGuiPanel* SubPanel(std::int32_t subPanel) const;

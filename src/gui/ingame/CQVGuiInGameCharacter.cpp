@@ -333,7 +333,7 @@ bool CQVGuiInGameCharacter::CanStartLevelUp() const
            client->GetCore()->leaderChanged == 0;
 }
 
-std::int32_t CQVGuiInGameCharacter::StartLevelUp(std::int32_t fromOutside)
+std::int32_t CQVGuiInGameCharacter::OpenLevelUp(std::int32_t fromScript)
 {
     CQVGuiDirector* const director = GetDirector();
     CClientExoApp* const client = ClientOf(*this);
@@ -343,13 +343,14 @@ std::int32_t CQVGuiInGameCharacter::StartLevelUp(std::int32_t fromOutside)
     if (m_levelUpPanel != nullptr && director->HasPanel(m_levelUpPanel.get()) != 0)
         director->RemovePanel(m_levelUpPanel.get());
     m_levelUpPanel = std::make_unique<CQVGuiLevelUpCharGen>(director, client->GetPlayerCreatureId(), m_preview.get());
-    m_levelUpPanel->SetOwner(this);
-    m_levelUpPanel->SetOpenedFromSheet(fromOutside == 0 ? kLevelUpFromSheet : 0);
+    m_levelUpPanel->SetOpener(this);
+    m_levelUpPanel->SetReturnInputMode(fromScript == 0 ? CQVGuiLevelUpCharGen::kReturnToSheet
+                                                       : CQVGuiLevelUpCharGen::kReturnToGame);
     director->AddPanel(m_levelUpPanel.get(), CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
     return 1;
 }
 
-void CQVGuiInGameCharacter::ResetModelCamera()
+void CQVGuiInGameCharacter::RestoreModelView()
 {
     CQVGuiScene& scene = m_modelView.GetScene();
     m_preview->PlaceInGuiScene(scene.GetScene(), scene.GetCamera(), CQVCCreature::kGuiBodyView);
@@ -361,7 +362,7 @@ void CQVGuiInGameCharacter::OnLevelUpButton(CQVGuiControl* control)
         return;
     if (CQVGuiDirector* const director = GetDirector())
         director->PlayGuiSound(kSoundAccept);
-    StartLevelUp(0);
+    OpenLevelUp(0);
 }
 
 void CQVGuiInGameCharacter::OnAutoLevelButton(CQVGuiControl* control)

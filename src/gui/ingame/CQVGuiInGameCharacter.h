@@ -37,8 +37,6 @@ public:
     // Each step of the model's turn, in degrees.
     static constexpr float kTurnStep = 10.0f;
     static constexpr float kTurnRepeat = 0.1f;
-    // The opened-from-sheet value the level-up panel is given.
-    static constexpr std::int32_t kLevelUpFromSheet = 2;
 
     // The abilities in the order the sheet fills them.
     enum Ability { kStrength, kWisdom, kCharisma, kIntelligence, kConstitution, kDexterity, kAbilityCount };
@@ -52,12 +50,14 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
 
-    // Opens the level-up panel over the sheet: 0 without a level-up waiting
-    // or right after the leader changed. fromOutside 0 is the sheet's own
-    // button.
-    std::int32_t StartLevelUp(std::int32_t fromOutside);
+    // Opens the level-up summary over the sheet, for the player's creature
+    // and with the sheet's preview as its model: 0 without a level-up
+    // waiting or right after the leader changed. fromScript 0 is the
+    // sheet's own button, whose level-up hands the input back to the GUI;
+    // a script's hands it back to the game.
+    std::int32_t OpenLevelUp(std::int32_t fromScript);
     // The preview back in the view's scene, the camera on its hook.
-    void ResetModelCamera();
+    void RestoreModelView();
     // Every value label from the shown creature, the model when it changed.
     void RefreshStatistics();
     void RefreshMemberButtons();

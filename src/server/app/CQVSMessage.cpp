@@ -28,6 +28,7 @@
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/LoadScreenTable.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
 
@@ -706,7 +707,7 @@ bool CQVSMessage::SendSafeProjectile(std::uint32_t playerId, ObjectId source, Ob
 {
     constexpr std::uint8_t kKindSpell = 6;
     constexpr std::uint8_t kKindSpellWithPath = 7;
-    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    BeginWrite(57, static_cast<std::int32_t>(playerId), 0);
     WriteObjectId(source);
     WriteObjectId(target);
     WriteVector(start);
@@ -722,10 +723,38 @@ bool CQVSMessage::SendSafeProjectile(std::uint32_t playerId, ObjectId source, Ob
         }
     } else {
         WriteUInt8(pathKind, 8);
-        WriteUInt8(255, 8);
+        WriteUInt8(RightHandBaseItem(source), 8);
         WriteUInt8(0, 8);
     }
     return Send(playerId, kMajorSafeProjectile, 1);
+}
+
+std::uint8_t CQVSMessage::RightHandBaseItem(ObjectId source)
+{
+    constexpr std::uint8_t kNoWeapon = 255;
+    const CQVSCreature* const creature = FindServerCreature(source);
+    const CQVSItem* const weapon =
+        creature != nullptr ? creature->GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand) : nullptr;
+    if (weapon == nullptr || weapon->baseItem < 0 || weapon->baseItem >= kNoWeapon) {
+        return kNoWeapon;
+    }
+    return static_cast<std::uint8_t>(weapon->baseItem);
+}
+
+bool CQVSMessage::SendSafeProjectileVolley(std::uint32_t playerId, const ProjectileShot& shot)
+{
+    BeginWrite(55, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(shot.shooter);
+    WriteObjectId(shot.target);
+    WriteVector(shot.origin);
+    WriteVector(shot.end);
+    WriteUInt32(shot.flightMs, 32);
+    WriteUInt8(shot.pathKind, 8);
+    WriteInt32(shot.muzzle, 32);
+    WriteUInt8(shot.ammunition, 8);
+    WriteUInt8(shot.variant, 8);
+    WriteInt32(shot.extra, 32);
+    return Send(playerId, kMajorSafeProjectile, 2);
 }
 
 bool CQVSMessage::SendVisualEffect(std::uint32_t playerId, std::uint16_t row, ObjectId target, ObjectId source,

@@ -17,6 +17,7 @@
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
 #include "server/app/CQVSLastUpdate.h"
+#include "server/world/ProjectileShot.h"
 
 class CNetLayer;
 class CExoLocText;
@@ -465,9 +466,17 @@ public:
     // A spell's projectile (major 34, minor 1): from the source at start to
     // the target at end in the flight time; kinds 6 and 7 carry the spell
     // (7 also its path kind), other kinds three bytes.
+    // The other kinds carry the source's right-hand weapon's base item
+    // (255 without one).
     bool SendSafeProjectile(std::uint32_t playerId, ObjectId source, ObjectId target, const Vector& start,
                             const Vector& end, std::uint32_t flightMs, std::uint8_t kind, std::uint32_t value,
                             std::uint32_t spellId, std::uint8_t pathKind);
+    // A weapon's shot (major 34, minor 2): shooter, target, the two ends,
+    // flight time, path kind, muzzle, ammunition type, variant and the
+    // value the path kinds 8 to 10 keep.
+    bool SendSafeProjectileVolley(std::uint32_t playerId, const ProjectileShot& shot);
+    // The base item of the creature's right-hand weapon, 255 for none.
+    static std::uint8_t RightHandBaseItem(ObjectId source);
     // The player's view: the flags byte, then the floats its bits 1, 2 and
     // 4 name, then the byte when bit 8 is set.
     bool SendCameraView(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,

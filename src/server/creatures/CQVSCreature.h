@@ -850,10 +850,14 @@ public:
     void DeliverMeleeStrikes(ObjectId target, std::int32_t count);
     void ShowImpactAtPoint(const Vector& point, std::int32_t delay);
     void SendProjectile(std::int32_t record, std::int32_t delay, std::int32_t hit, std::int32_t switchBit);
-    // A shot's packed value for the projectile broadcast: the record's
-    // MissedBy, the special-shot flag of its attack type and the weapon's
-    // ammunition type.
-    static std::uint32_t PackShot(const CQVSAttackRecord& record, const CQVSItem* weapon);
+    // A shot of the weapon from the creature to the target at the end: its
+    // flight time, path kind 1 for a hit (0 for a miss) and the weapon's
+    // ammunition type (255, nothing shown, for a weapon of no base item).
+    static constexpr std::uint8_t kShotPathHit = 1;
+    static constexpr std::uint8_t kShotPathMiss = 0;
+    static constexpr std::uint8_t kNoAmmunition = 255;
+    static constexpr std::int32_t kMissResult = 4;
+    ProjectileShot ShotOf(const CQVSItem& weapon, ObjectId target, const Vector& end, std::int32_t delayMs, bool hit) const;
 
     // Sets the combat flag of the creature's client copy to the state when
     // the creature itself was the target (kind 1).

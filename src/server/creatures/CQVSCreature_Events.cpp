@@ -307,8 +307,8 @@ void CQVSCreature::HandleSafeProjectile(ObjectId caller, std::unique_ptr<CQVSAtt
         return;
     }
     // Nothing is rolled: the shot is only shown, landing at once.
-    shooter->BroadcastProjectile(caller, target->GetId(), shooter->GetPosition(), target->GetPosition(), 0,
-                                 record->attackResult, 0, PackShot(*record, ammunition));
+    shooter->BroadcastProjectileVolley(
+        shooter->ShotOf(*ammunition, target->GetId(), target->GetPosition(), 0, record->attackResult != kMissResult));
 }
 
 void CQVSCreature::HandleFeedbackEvent(ObjectId caller, std::unique_ptr<CQVMessageData> data)

@@ -48,7 +48,6 @@ constexpr std::uint16_t kEffectCondition = 8;
 constexpr std::int32_t kVisualImpact = 4032;
 constexpr float kBounceSpeed = 42.0f;
 constexpr std::int32_t kFloatingMiss = 2;
-constexpr std::int32_t kMissResult = 4;
 constexpr std::uint8_t kFeedbackKindDefault = 0;
 
 // What the target keeps of the attack it learns of (event 15).
@@ -341,16 +340,24 @@ void CQVSCreature::SendProjectile(std::int32_t recordIndex, std::int32_t delay, 
     }
     CQVSAttackRecord& record = GetCombatRound().GetAttackRecord(recordIndex);
     record.ammoItem = weapon->GetId();
-    BroadcastProjectile(GetId(), record.reactObject, GetPosition(),
-                        Vector{record.rangedTargetX, record.rangedTargetY, record.rangedTargetZ}, delay,
-                        hit != 0 ? record.attackResult : kMissResult, switchBit, PackShot(record, weapon));
+    ProjectileShot shot = ShotOf(*weapon, record.reactObject,
+                       Vector{record.rangedTargetX, record.rangedTargetY, record.rangedTargetZ}, delay, hit != 0);
+    shot.muzzle = switchBit == 1 ? 1 : 0;
+    BroadcastProjectileVolley(shot);
 }
 
-std::uint32_t CQVSCreature::PackShot(const CQVSAttackRecord& record, const CQVSItem* weapon)
+ProjectileShot CQVSCreature::ShotOf(const CQVSItem& weapon, ObjectId target, const Vector& end,
+                                      std::int32_t delayMs, bool hit) const
 {
-    const CQVBaseItemEntry* const row = WeaponRows::BaseItemOf(weapon);
-    const std::uint32_t special =
-        record.attackType == 18 || record.attackType == 29 || record.attackType == 82 ? 1u : 0u;
-    return (static_cast<std::uint32_t>(record.missedBy & 0xFFFF) << 16) | (special << 8) |
-           (row != nullptr ? row->AmmunitionType : 0u);
+    const CQVBaseItemEntry* const row = WeaponRows::BaseItemOf(&weapon);
+    ProjectileShot shot;
+    shot.shooter = GetId();
+    shot.target = target;
+    shot.origin = GetPosition();
+    shot.end = end;
+    shot.flightMs = static_cast<std::uint32_t>(std::max(delayMs, 0));
+    // A hit flies to its target and lands with its impact; a miss flies by.
+    shot.pathKind = hit ? kShotPathHit : kShotPathMiss;
+    shot.ammunition = row != nullptr ? row->AmmunitionType : kNoAmmunition;
+    return shot;
 }

@@ -20,6 +20,7 @@
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "server/world/ProjectileShot.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
 #include "server/app/CQVSDialog.h"
@@ -473,13 +474,9 @@ public:
     // of either end in the caster's area.
     void BroadcastSpellProjectile(const Vector& origin, ObjectId target, const Vector& end, std::uint8_t kind,
                                   std::int32_t spellId, std::uint32_t flags);
-    // A weapon's shot from the attacker to the target, to every player whose
-    // creature is within 250 m of either end in the object's area: its
-    // flight time, the result (4 a miss), the hand's switch bit and the
-    // packed value (MissedBy << 16 | special-shot flag << 8 | ammunition).
-    void BroadcastProjectile(ObjectId attacker, ObjectId target, const Vector& origin, const Vector& end,
-                             std::int32_t delayMs, std::int32_t result, std::int32_t switchBit,
-                             std::uint32_t packed);
+    // A weapon's shot (34/2) to every player whose creature is within
+    // 250 m of either end in the object's area.
+    void BroadcastProjectileVolley(const ProjectileShot& shot);
     // The released spell's visual, from the origin to the target object
     // (to the position when the target is no object), to the same players;
     // sent with the cast's flags.

@@ -26,8 +26,6 @@ constexpr float kProjectileRangeSquared = 62500.0f;
 constexpr std::uint32_t kSpellPathKindMask = 0xFF;
 constexpr std::uint8_t kProjectileKindSpell = 6;
 constexpr std::uint8_t kProjectileKindExplicitPath = 7;
-// A weapon's shot, as the safe-projectile event shows one.
-constexpr std::uint8_t kProjectileKindWeapon = 2;
 
 } // namespace
 
@@ -103,9 +101,7 @@ void CQVSObject::BroadcastSpellVisual(const Vector& origin, ObjectId target, con
     BroadcastSpellProjectile(origin, target, end, kind, spellId, flags);
 }
 
-void CQVSObject::BroadcastProjectile(ObjectId attacker, ObjectId target, const Vector& origin, const Vector& end,
-                                     std::int32_t delayMs, std::int32_t result, std::int32_t switchBit,
-                                     std::uint32_t packed)
+void CQVSObject::BroadcastProjectileVolley(const ProjectileShot& shot)
 {
     CServerExoApp* const server = GetServerExoApp();
     CServerAppCore* const core = GetServerAppCore();
@@ -113,20 +109,15 @@ void CQVSObject::BroadcastProjectile(ObjectId attacker, ObjectId target, const V
     if (messages == nullptr) {
         return;
     }
-    // A weapon's shot: its result and hand ride where a spell's id would.
-    const std::uint32_t shot =
-        static_cast<std::uint32_t>(result & 0xFF) | (static_cast<std::uint32_t>(switchBit & 1) << 8);
     for (const auto& player : core->GetPlayers()) {
         CQVSObject* const seer = server->FindServerObject(player->GetControlledObject());
         if (seer == nullptr || seer->AsServerCreature() == nullptr || seer->GetAreaId() != GetAreaId()) {
             continue;
         }
-        if (DistanceSquared(seer->GetPosition(), origin) > kProjectileRangeSquared &&
-            DistanceSquared(seer->GetPosition(), end) > kProjectileRangeSquared) {
+        if (DistanceSquared(seer->GetPosition(), shot.origin) > kProjectileRangeSquared &&
+            DistanceSquared(seer->GetPosition(), shot.end) > kProjectileRangeSquared) {
             continue;
         }
-        messages->SendSafeProjectile(player->GetPlayerId(), attacker, target, origin, end,
-                                     static_cast<std::uint32_t>(std::max(delayMs, 0)), kProjectileKindWeapon, packed,
-                                     shot, 0);
+        messages->SendSafeProjectileVolley(player->GetPlayerId(), shot);
     }
 }

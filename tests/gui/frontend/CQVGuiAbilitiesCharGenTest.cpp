@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "CharGenStatsFixture.h"
@@ -15,6 +16,20 @@
 namespace {
 
 using Screen = CQVGuiAbilitiesCharGen;
+
+// A level-up step panel that keeps what the screen hands it.
+class AbilitiesRecord : public CQVGuiLevelUpPanel {
+public:
+    using CQVGuiLevelUpPanel::CQVGuiLevelUpPanel;
+    void SetAbilities(std::uint8_t strength, std::uint8_t charisma, std::uint8_t intelligence, std::uint8_t wisdom,
+                      std::uint8_t constitution, std::uint8_t dexterity, std::int32_t pointsLeft) override
+    {
+        abilities = {strength, charisma, intelligence, wisdom, constitution, dexterity};
+        abilityPointsLeft = pointsLeft;
+    }
+    std::array<std::uint8_t, 6> abilities{};
+    std::int32_t abilityPointsLeft = -1;
+};
 namespace Strings = DataTools::CharGenStatsStrings;
 
 class CQVGuiAbilitiesCharGenTest : public Zel::Test::CharGenStatsFixture {
@@ -208,7 +223,7 @@ TEST_F(CQVGuiAbilitiesCharGenTest, LevelUpsRecommendationRaisesThePrimaryAbility
     stats.ChangeClass(0, kScholar);
     stats.ChangeClassLevel(0, 4);
     stats.SetBaseDexterity(13, 0);
-    CQVGuiLevelUpPanel levelUp(m_director.get());
+    AbilitiesRecord levelUp(m_director.get(), kInvalidObjectId);
     m_director->AddPanel(&levelUp, CQVGuiDirector::kAddModal, false);
     Screen& screen = Open<Screen>(true);
     screen.SetOwner(&levelUp);
@@ -221,8 +236,8 @@ TEST_F(CQVGuiAbilitiesCharGenTest, LevelUpsRecommendationRaisesThePrimaryAbility
     // Strength, Charisma, Intelligence, Wisdom, Constitution, Dexterity;
     // the creature's own scores wait for the level-up panel.
     const std::array<std::uint8_t, 6> chosen = {8, 8, 9, 8, 8, 13};
-    EXPECT_EQ(levelUp.GetAbilities(), chosen);
-    EXPECT_EQ(levelUp.GetAbilityPointsLeft(), 0);
+    EXPECT_EQ(levelUp.abilities, chosen);
+    EXPECT_EQ(levelUp.abilityPointsLeft, 0);
     EXPECT_EQ(stats.Int, 8);
     EXPECT_EQ(m_director->GetTopModalPanel(), &levelUp);
     Frame();

@@ -43,7 +43,7 @@ protected:
         for (const std::uint16_t feat : {Chain::kGuard, Chain::kGuardImproved, Chain::kGuardMaster, Chain::kDrawMaster})
             DataTools::SetCells(Table("feat"), feat, {{"SOLD_List", "0"}});
         DataTools::SetCells(Table("feat"), Chain::kDraw, {{"SOLD_List", "2"}});
-        m_owner = std::make_unique<RecordingLevelUp>(m_director.get());
+        m_owner = std::make_unique<RecordingLevelUp>(m_director.get(), kInvalidObjectId);
     }
     void TearDown() override
     {

@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(m_creature->AddToObjectTable(*m_client.GetObjectTable()));
         m_serverCreature = std::make_unique<CQVSCreature>();
         m_creature->SetServerObject(m_serverCreature.get());
-        m_owner = std::make_unique<RecordingLevelUp>(m_director.get());
+        m_owner = std::make_unique<RecordingLevelUp>(m_director.get(), kInvalidObjectId);
     }
     void TearDown() override
     {

@@ -11,6 +11,7 @@
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCMessage.h"
 #include "datatools/DataFolder.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
@@ -20,6 +21,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
 #include "gui/frontend/CQVGuiLevelUpCharGen.h"
+#include "gui/frontend/CQVGuiLevelUpPanel.h"
 #include "net/CNetLayer.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
@@ -302,14 +304,40 @@ TEST_F(InGameSwitchingTest, TheSmallerScreensTakeTheirInputAndGiveItBack)
     EXPECT_EQ(InGame().ShowLevelUp(1), 1);
     auto* const character = static_cast<CQVGuiInGameCharacter*>(InGame().GetMenuPage(2));
     ASSERT_NE(character->GetLevelUpPanel(), nullptr);
-    EXPECT_EQ(m_director->GetTopModalPanel(), character->GetLevelUpPanel());
-    EXPECT_EQ(character->GetLevelUpPanel()->GetOwner(), character);
-    EXPECT_EQ(character->GetLevelUpPanel()->GetOpenedFromSheet(), 0) << "asked from outside the sheet";
+    EXPECT_EQ(m_director->GetTopModalPanel(), static_cast<CQVGuiPanel*>(character->GetLevelUpPanel()->GetStepPanel()))
+        << "the summary's steps above it";
+    EXPECT_EQ(character->GetLevelUpPanel()->GetOpener(), character);
+    EXPECT_EQ(character->GetLevelUpPanel()->GetReturnInputMode(), CQVGuiLevelUpCharGen::kReturnToGame)
+        << "asked from outside the sheet";
     EXPECT_TRUE(Paused());
     character->GetLevelUpPanel()->HandleInputEvent(GuiEvent::kCancel, true);
     m_director->Update(0.0f);
     EXPECT_FALSE(OnScreen(character->GetLevelUpPanel()));
     m_server->TogglePause(CClientExoApp::kPlayerPauseBit);
+    m_sound->SetSoundMode(0);
+
+    // Finished from a script's asking: the input back to the game (the
+    // game's pause is lifted through the client's next frames). The level
+    // stays on the client's copy until the server's
+    // answer: a refusal (29/2) puts the character back as it was.
+    const std::uint8_t level = m_copy->GetStats().GetClassLevel(0);
+    EXPECT_EQ(InGame().ShowLevelUp(1), 1);
+    EXPECT_EQ(m_copy->GetStats().GetClassLevel(0), level + 1);
+    character->GetLevelUpPanel()->Finish();
+    m_director->Update(0.0f);
+    EXPECT_FALSE(OnScreen(character->GetLevelUpPanel()));
+    EXPECT_EQ(m_client.GetInputMode(), CClientAppCore::kInputModeGame);
+    EXPECT_NE(m_copy->GetNoticeFlags() & CQVGuiLevelUpCharGen::kLevelUpNotice, 0);
+    ASSERT_NE(InGame().GetLevelUpBackup(), nullptr) << "kept for the answer";
+    EXPECT_EQ(m_copy->GetStats().GetClassLevel(0), level + 1);
+    CQVCMessage messages(m_client);
+    const std::uint8_t refused[] = {'P', 29, 2};
+    EXPECT_TRUE(messages.HandleServerMessage(refused, sizeof refused));
+    EXPECT_EQ(m_copy->GetStats().GetClassLevel(0), level) << "the refused level is undone";
+    EXPECT_EQ(InGame().GetLevelUpBackup(), nullptr);
+    EXPECT_TRUE(InGame().IsLevelUpAvailable()) << "only an applied level clears the flag";
+    if (Paused())
+        m_server->TogglePause(CClientExoApp::kPlayerPauseBit);
     m_sound->SetSoundMode(0);
 
     // The upgrade selection: one at a time, for an item or no workbench, and

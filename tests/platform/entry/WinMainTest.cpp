@@ -42,6 +42,8 @@
 #include "client/CQVCModule.h"
 #include "client/CQVCameraDeath.h"
 #include "client/CQVCObject.h"
+#include "server/world/ProjectileShot.h"
+#include "client/CQVCProjectile.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/CharGenData.h"
 #include "datatools/DataFolder.h"
@@ -72,7 +74,13 @@
 #include "gui/hud/CQVGuiDialogTop.h"
 #include "gui/ingame/CQVGuiContainer.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
+#include "gui/frontend/CQVGuiAbilitiesCharGen.h"
+#include "gui/frontend/CQVGuiFeatsCharGen.h"
+#include "gui/frontend/CQVGuiLevelUpCharGen.h"
+#include "gui/frontend/CQVGuiLevelUpPanel.h"
+#include "gui/frontend/CQVGuiSkillsCharGen.h"
 #include "gui/ingame/CQVGuiInGameCharacter.h"
+#include "gui/ingame/CQVGuiSkillInfoBox.h"
 #include "gui/ingame/CQVGuiInGameEquip.h"
 #include "gui/ingame/CQVGuiScriptSelect.h"
 #include "datatools/GuiCharacterData.h"
@@ -2347,11 +2355,11 @@ struct StageScript {
         tga = ReadScreenshot(shotName);
         Next(to);
     }
-    // At the last stage, or when the script has run 200 frames, the hooks
-    // end the program: true then.
+    // At the last stage, or when the script has run its frames (200 unless
+    // a longer script asks for more), the hooks end the program: true then.
     bool EndsProgram(Stage last, ScriptedHooks& hooks) const
     {
-        if (stage != last && Zel::GetFramesDrawn() < 200)
+        if (stage != last && Zel::GetFramesDrawn() < frameLimit)
             return false;
         hooks.action = ScriptedHooks::Action::QuitMessage;
         return true;
@@ -2359,6 +2367,7 @@ struct StageScript {
 
     Stage stage;
     std::uint64_t stageFrame = 0;
+    std::uint64_t frameLimit = 200;
 };
 
 // Once the quay is up, a panel added to the GUI director draws over it, a
@@ -2835,6 +2844,70 @@ TEST_F(WinMainTest, TheEquipmentPagePutsTheBatonInTheTravellersHandByThePlayersC
 
 void ScheduleFatalDamage(CServerExoApp& server, const CQVSCreature& creature);
 
+// The way to the character sheet after a fight, for the program tests that
+// go on from the sheet: once the quay is up the wrecker is struck down (the
+// test strikes him, as a fight ends); then the kill's experience and the
+// server's word that a level-up waits, the menu's key and its character
+// tab. Each frame's Step takes the next step; true once the tab is clicked.
+class SheetAfterTheFight {
+public:
+    bool Step(CClientExoApp* client, CServerExoApp* server, ControlClick& click)
+    {
+        const CQVSCreature* const traveller = server != nullptr ? PlacedPlayerCreature(*server) : nullptr;
+        switch (m_stage) {
+        case Stage::WaitForQuay: {
+            if (DirectorOverTheQuay(client) == nullptr || traveller == nullptr)
+                return false;
+            m_inGame = client->GetInGameGuiDirector();
+            const CQVSCreature* const wrecker =
+                server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_wrecker"), 0));
+            EXPECT_NE(wrecker, nullptr);
+            if (wrecker != nullptr)
+                ScheduleFatalDamage(*server, *wrecker);
+            Next(Stage::Fight);
+            return false;
+        }
+        case Stage::Fight:
+            if (traveller->GetStatistics().Experience == 0 || !m_inGame->IsLevelUpAvailable())
+                return false;
+            m_levelBefore = traveller->GetStatistics().GetTotalLevel(0);
+            Next(Stage::OpenMenu);
+            return false;
+        case Stage::OpenMenu:
+            PushKey(SDLK_i, "i");
+            Next(Stage::ClickTab);
+            return false;
+        case Stage::ClickTab: {
+            CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(*client);
+            if (bar == nullptr || Zel::GetFramesDrawn() - m_stageFrame < 3 || !click.Step(*bar, bar->GetPageButton(2)))
+                return false;
+            Next(Stage::Clicked);
+            return true;
+        }
+        case Stage::Clicked:
+            return true;
+        }
+        return false;
+    }
+
+    CQVGuiInGameDirector* GetInGame() const { return m_inGame; }
+    // The traveller's level once the fight's experience came.
+    std::int32_t GetLevelBefore() const { return m_levelBefore; }
+
+private:
+    enum class Stage { WaitForQuay, Fight, OpenMenu, ClickTab, Clicked };
+    void Next(Stage to)
+    {
+        m_stage = to;
+        m_stageFrame = Zel::GetFramesDrawn();
+    }
+
+    Stage m_stage = Stage::WaitForQuay;
+    std::uint64_t m_stageFrame = 0;
+    CQVGuiInGameDirector* m_inGame = nullptr;
+    std::int32_t m_levelBefore = 0;
+};
+
 // The character sheet by the player's clicks: after the wrecker falls (the
 // test strikes him down, as a fight ends) the menu bar's character tab shows
 // the sheet with the traveller's name in the shared blue and his ochre coat
@@ -2848,11 +2921,10 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
     m_hooks.pumpMicroseconds = 100000;
     const GuiDisplay display;
     const std::string shotName = "{kApplicationSupportFolderType}\\sheetshot";
-    enum class Stage { WaitForQuay, Fight, OpenMenu, ClickTab, Shoot, ReadShot, Scripts, Row, Accept, Auto, Ok, Level, Done };
-    StageScript<Stage> script(Stage::WaitForQuay);
-    CQVGuiInGameDirector* inGame = nullptr;
+    enum class Stage { Sheet, Shoot, ReadShot, Scripts, Row, Accept, Auto, Ok, Level, Done };
+    StageScript<Stage> script(Stage::Sheet);
+    SheetAfterTheFight toTheSheet;
     ControlClick click;
-    const CQVSCreature* wrecker = nullptr;
     CQVGuiExtent nameLabel;
     CQVGuiExtent preview;
     std::string tga;
@@ -2867,6 +2939,7 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
         CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
         const CQVSCreature* const traveller = server != nullptr ? PlacedPlayerCreature(*server) : nullptr;
         CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        CQVGuiInGameDirector* const inGame = toTheSheet.GetInGame();
         auto* const sheet = inGame != nullptr ? dynamic_cast<CQVGuiInGameCharacter*>(inGame->GetMenuPage(2)) : nullptr;
         // Each click waits for its panel to stand on top for a few frames.
         const auto clickOn = [&](const CQVGuiPanel& panel, const CQVGuiControl& control, Stage to) {
@@ -2875,33 +2948,10 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
             script.Next(to);
         };
         switch (script.stage) {
-        case Stage::WaitForQuay:
-            if (DirectorOverTheQuay(client) == nullptr || traveller == nullptr)
-                return;
-            inGame = client->GetInGameGuiDirector();
-            wrecker = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_wrecker"), 0));
-            ASSERT_NE(wrecker, nullptr);
-            ScheduleFatalDamage(*server, *wrecker);
-            script.Next(Stage::Fight);
+        case Stage::Sheet:
+            if (toTheSheet.Step(client, server, click))
+                script.Next(Stage::Shoot);
             return;
-        case Stage::Fight:
-            // The kill's experience, and the server's word that a level-up
-            // waits.
-            if (traveller->GetStatistics().Experience == 0 || !inGame->IsLevelUpAvailable())
-                return;
-            script.Next(Stage::OpenMenu);
-            return;
-        case Stage::OpenMenu:
-            PushKey(SDLK_i, "i");
-            script.Next(Stage::ClickTab);
-            return;
-        case Stage::ClickTab: {
-            CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(*client);
-            if (bar == nullptr || script.FramesInStage() < 3 || !click.Step(*bar, bar->GetPageButton(2)))
-                return;
-            script.Next(Stage::Shoot);
-            return;
-        }
         case Stage::Shoot:
             if (sheet == nullptr || director->HasPanel(sheet) == 0)
                 return;
@@ -2969,6 +3019,219 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
     EXPECT_NE(aiStateAfter, aiStateBefore);
     EXPECT_EQ(aiStateAfter, DataTools::kAiScriptStates[1]) << "the second row's behaviour";
     EXPECT_GT(levelAfter, levelBefore) << "the automatic level-up";
+}
+
+// A level-up by the player's clicks: after the wrecker falls, the sheet's
+// level-up button opens the summary with its steps; each step's button,
+// its screen's recommended choice and accept, and at last the finish step,
+// whose request the server answers with the level applied. The summary's
+// title shows over the quay before the finish, and the input goes back to
+// the sheet's GUI.
+TEST_F(WinMainTest, TheSheetsLevelUpButtonLeadsThroughEachStepAndTheServerAddsTheLevel)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\levelupshot";
+    enum class Stage { Sheet, LevelUp, Steps, Screen, ReadShot, Finish, Level, Done };
+    StageScript<Stage> script(Stage::Sheet);
+    // Every step's screen takes its clicks.
+    script.frameLimit = 320;
+    SheetAfterTheFight toTheSheet;
+    ControlClick click;
+    CQVGuiExtent title;
+    std::string tga;
+    std::int32_t levelAfter = 0;
+    std::int32_t inputAfter = -1;
+    std::vector<std::int32_t> stepsTaken;
+    bool screenRecommended = false;
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        const CQVSCreature* const traveller = server != nullptr ? PlacedPlayerCreature(*server) : nullptr;
+        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        CQVGuiInGameDirector* const inGame = toTheSheet.GetInGame();
+        auto* const sheet = inGame != nullptr ? dynamic_cast<CQVGuiInGameCharacter*>(inGame->GetMenuPage(2)) : nullptr;
+        CQVGuiLevelUpCharGen* const summary = sheet != nullptr ? sheet->GetLevelUpPanel() : nullptr;
+        CQVGuiLevelUpPanel* const steps = summary != nullptr ? summary->GetStepPanel() : nullptr;
+        const auto onTop = [&](const CQVGuiPanel* panel) {
+            return panel != nullptr && director->GetTopModalPanel() == panel && script.FramesInStage() >= 4;
+        };
+        switch (script.stage) {
+        case Stage::Sheet:
+            if (toTheSheet.Step(client, server, click))
+                script.Next(Stage::LevelUp);
+            return;
+        case Stage::LevelUp:
+            if (sheet == nullptr || director->HasPanel(sheet) == 0 || !sheet->GetLevelUpButton().IsVisible() ||
+                script.FramesInStage() < 6 || !click.Step(*sheet, sheet->GetLevelUpButton()))
+                return;
+            script.Next(Stage::Steps);
+            return;
+        case Stage::Steps: {
+            if (!onTop(steps))
+                return;
+            const std::int32_t current = steps->GetCurrentStep();
+            if (current == CQVGuiLevelUpPanel::kFinish) {
+                title = ControlOnScreen(*summary, summary->GetLabel(CQVGuiMainCharGen::kTitle));
+                client->RequestScreenshot(CExoText(shotName.c_str()));
+                script.Next(Stage::ReadShot);
+                return;
+            }
+            if (!click.Step(*steps, steps->GetStep(current).button))
+                return;
+            stepsTaken.push_back(current);
+            screenRecommended = false;
+            script.Next(Stage::Screen);
+            return;
+        }
+        case Stage::Screen: {
+            // The step's screen: its recommended choice, then accept, and
+            // OK to a question it asks; until the steps are back on top.
+            CQVGuiPanel* const top = director->GetTopModalPanel();
+            CQVGuiButton* recommended = nullptr;
+            CQVGuiButton* accept = nullptr;
+            if (auto* const skills = dynamic_cast<CQVGuiSkillsCharGen*>(top)) {
+                recommended = &skills->GetPage().GetRecommended();
+                accept = &skills->GetPage().GetAccept();
+            } else if (auto* const feats = dynamic_cast<CQVGuiFeatsCharGen*>(top)) {
+                recommended = &feats->GetPage().GetRecommended();
+                accept = &feats->GetPage().GetAccept();
+            } else if (auto* const abilities = dynamic_cast<CQVGuiAbilitiesCharGen*>(top)) {
+                recommended = &abilities->GetPage().GetRecommended();
+                accept = &abilities->GetPage().GetAccept();
+            } else if (top == &director->GetMessageBox() || dynamic_cast<CQVGuiSkillInfoBox*>(top) != nullptr) {
+                // A question, or the list of what the recommended choice
+                // took: OK, and the screen's next click is the same.
+                CQVGuiButton& ok = top == &director->GetMessageBox() ? director->GetMessageBox().GetOkButton()
+                                                                     : static_cast<CQVGuiSkillInfoBox*>(top)->GetOkButton();
+                if (onTop(top) && click.Step(*top, ok))
+                    script.stageFrame = Zel::GetFramesDrawn();
+                return;
+            } else if (onTop(steps)) {
+                script.Next(Stage::Steps);
+                return;
+            }
+            if (accept == nullptr || !onTop(top) || !click.Step(*top, screenRecommended ? *accept : *recommended))
+                return;
+            screenRecommended = !screenRecommended;
+            script.stageFrame = Zel::GetFramesDrawn();
+            return;
+        }
+        case Stage::ReadShot:
+            script.ReadShot(shotName, tga, Stage::Finish);
+            return;
+        case Stage::Finish:
+            if (!onTop(steps) || !click.Step(*steps, steps->GetStep(CQVGuiLevelUpPanel::kFinish).button))
+                return;
+            script.Next(Stage::Level);
+            return;
+        case Stage::Level:
+            levelAfter = traveller->GetStatistics().GetTotalLevel(0);
+            if ((levelAfter > toTheSheet.GetLevelBefore() && !inGame->IsLevelUpAvailable()) ||
+                script.FramesInStage() > 30) {
+                inputAfter = client->GetInputMode();
+                script.Next(Stage::Done);
+            }
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+    EXPECT_FALSE(stepsTaken.empty());
+    EXPECT_EQ(levelAfter, toTheSheet.GetLevelBefore() + 1) << "the server applied the level";
+    EXPECT_EQ(inputAfter, CQVGuiLevelUpCharGen::kReturnToSheet) << "back to the sheet's GUI";
+    // The summary's title (string 1071) in the labels' blue over the quay:
+    // the blue of its letters in the title's box.
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    int blue = 0;
+    for (int y = title.top; y < title.top + title.height; ++y) {
+        for (int x = title.left; x < title.left + title.width; ++x) {
+            const std::array<int, 3> pixel = TgaPixel(tga, height - 1 - y, x);
+            if (pixel[0] > 200 && pixel[1] > 120 && pixel[2] < 60)
+                ++blue;
+        }
+    }
+    EXPECT_GT(blue, 20) << "the summary's title";
+}
+
+// A shot on the quay: the wrecker's carbine fires at the traveller through
+// the server's broadcast of a weapon's shot, as its ranged attack does; the
+// client launches the ammunition row's bolt from the wrecker, and a frame
+// in mid-flight shows the bolt's magenta where the bolt is.
+TEST_F(WinMainTest, AShotsBoltIsSeenInMidFlight)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\boltshot";
+    enum class Stage { WaitForQuay, Fly, ReadShot, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    std::string tga;
+    std::array<int, 2> boltAt{};
+    bool boltInFlight = false;
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        const CQVSCreature* const traveller = server != nullptr ? PlacedPlayerCreature(*server) : nullptr;
+        switch (script.stage) {
+        case Stage::WaitForQuay: {
+            if (DirectorOverTheQuay(client) == nullptr || traveller == nullptr)
+                return;
+            CQVSModule* const module = server->GetModule();
+            CQVSCreature* const wrecker = server->FindCreature(module->GetObjectByTag(CExoText("tw_wrecker"), 0));
+            const CQVSItem* const carbine = server->FindItem(module->GetObjectByTag(CExoText("tw_carbine"), 0));
+            ASSERT_NE(wrecker, nullptr);
+            ASSERT_NE(carbine, nullptr);
+            // A slow bolt, chest high at both ends.
+            ProjectileShot shot = wrecker->ShotOf(*carbine, traveller->GetId(),
+                                                  traveller->GetPosition() + Vector{0.0f, 0.0f, 1.0f}, 6000, true);
+            shot.origin.z += 1.0f;
+            wrecker->BroadcastProjectileVolley(shot);
+            script.Next(Stage::Fly);
+            return;
+        }
+        case Stage::Fly: {
+            CQVCArea* const area = client->GetModule()->GetArea();
+            CQVCProjectile* bolt = nullptr;
+            for (const ObjectId id : area->GetObjectIds()) {
+                if (auto* const projectile = dynamic_cast<CQVCProjectile*>(client->GetGameObject(id)))
+                    bolt = projectile;
+            }
+            // A few frames into its flight.
+            if (bolt == nullptr || !bolt->IsFlying() || script.FramesInStage() < 6)
+                return;
+            boltInFlight = true;
+            boltAt = WindowPointOf(*client, bolt->GetPosition());
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            script.Next(Stage::ReadShot);
+            return;
+        }
+        case Stage::ReadShot:
+            script.ReadShot(shotName, tga, Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+    EXPECT_TRUE(boltInFlight);
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    // The bolt's magenta (255, 40, 220) at the bolt, lit by the quay; the
+    // pixel is read as blue, green, red.
+    const std::array<int, 3> bolt = TgaPixel(tga, height - 1 - boltAt[1], boltAt[0]);
+    EXPECT_GT(bolt[2], 120) << "red of the bolt at " << boltAt[0] << ", " << boltAt[1];
+    EXPECT_LT(bolt[1], bolt[2] / 2) << "little green";
+    EXPECT_GT(bolt[0], 100) << "blue of the bolt";
 }
 
 // What the player's mouse over the quay shows.

@@ -15,6 +15,7 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/CQVSSpellEventData.h"
+#include "server/rules/CQVBaseItemEntry.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/AreaFixture.h"
 #include "server/world/CQVSEncounter.h"
@@ -235,6 +236,7 @@ TEST_F(CQVSCreatureEventsTest, ASafeProjectileIsShownFromTheShooterToItsTargetWi
     };
     const auto shown = shoot(shooter.GetId(), target.GetId(), bolt->GetId());
     ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].minor, 2) << "a weapon's shot";
     BodyReader body(shown[0]);
     EXPECT_EQ(body->ReadUInt64(), ServerToClientObjectId(shooter.GetId()));
     EXPECT_EQ(body->ReadUInt64(), ServerToClientObjectId(target.GetId()));
@@ -242,6 +244,17 @@ TEST_F(CQVSCreatureEventsTest, ASafeProjectileIsShownFromTheShooterToItsTargetWi
     body->ReadFloat(32);
     body->ReadFloat(32);
     EXPECT_FLOAT_EQ(body->ReadFloat(32), 4.0f) << "to the target";
+    body->ReadFloat(32);
+    body->ReadFloat(32);
+    EXPECT_EQ(body->ReadUInt32(32), 0u) << "landing at once";
+    EXPECT_EQ(body->ReadUInt8(8), CQVSCreature::kShotPathHit);
+    EXPECT_EQ(body->ReadInt32(32), 0) << "from the right hand";
+    const CQVBaseItemEntry* const row = bolt->GetBaseItemRow();
+    EXPECT_EQ(body->ReadUInt8(8), row != nullptr ? row->AmmunitionType : CQVSCreature::kNoAmmunition);
+    body->ReadUInt8(8);
+    body->ReadInt32(32);
+    EXPECT_FALSE(body->HasUnreadData());
+    EXPECT_FALSE(body->IsReadPastEnd());
 
     EXPECT_TRUE(shoot(shooter.GetId(), target.GetId(), 0x7E000123).empty()) << "no ammunition";
     EXPECT_TRUE(shoot(bolt->GetId(), target.GetId(), bolt->GetId()).empty()) << "no creature shoots";
