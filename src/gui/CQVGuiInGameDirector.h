@@ -679,9 +679,6 @@ public:
     // Hands the messages page, when it is made, both logs
     // (CQVGuiInGameDirector_Messages.cpp, in the GUI library).
     void RefreshMessagesPanel();
-    // Set while a script the GUI runs (the galaxy map's travel) runs.
-    bool IsGuiScriptRunning() const { return m_guiScriptRunning; }
-    void SetGuiScriptRunning(bool running) { m_guiScriptRunning = running; }
 
     // ---- What the client frame resets and runs each frame: the object and
     // point the interface focuses on (both reset as a frame starts), the
@@ -936,7 +933,7 @@ public:
     bool IsInGameMenuOpen() const { return m_menuOpen; }
     void SetInGameMenuOpen(bool open) { m_menuOpen = open; }
     // Set while a script a GUI panel runs (the party selection's exit
-    // script, the map's return script) is running.
+    // script, the map's return script, the galaxy map's travel) is running.
     bool IsGuiScriptRunning() const { return m_guiScriptRunning; }
     void SetGuiScriptRunning(bool running) { m_guiScriptRunning = running; }
     // The in-game menu's pages: 0 equipment, 1 inventory, 2 character, 3
@@ -1171,7 +1168,6 @@ private:
     bool m_guiScriptRunning = false;
     std::int32_t m_menuPage = 0;
     std::int32_t m_messagesFlag = 1;
-    bool m_guiScriptRunning = false;
     std::uint8_t m_pageView = 0;
     std::uint8_t m_journalFlags = 0;
     bool m_gamepadRefreshPending = false;
