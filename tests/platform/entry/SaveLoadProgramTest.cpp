@@ -65,21 +65,11 @@ protected:
         }
         const int x = screen.left + place.left + place.width / 2;
         const int y = screen.top + place.top + place.height / 2;
-        const std::uint64_t now = Zel::GetFramesDrawn();
-        m_pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, x, y));
-        m_pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
-        m_pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+        m_mouse.MoveAndPress(x, y);
     }
 
     // Pushes the events that are due; true while any is still to come.
-    bool ClicksPending()
-    {
-        while (!m_pending.empty() && m_pending.front().first <= Zel::GetFramesDrawn()) {
-            SDL_PushEvent(&m_pending.front().second);
-            m_pending.erase(m_pending.begin());
-        }
-        return !m_pending.empty();
-    }
+    bool ClicksPending() { return m_mouse.PushDue(); }
 
     // Where the script stands, and since which frame.
     void Next(int stage)
@@ -103,7 +93,7 @@ protected:
     static std::string Text(const CQVGuiText& text) { return text.GetStyle().GetText().GetChars(); }
 
     fs::path m_saves;
-    std::vector<std::pair<std::uint64_t, SDL_Event>> m_pending;
+    TimedMouse m_mouse;
     int m_stage = 0;
     std::uint64_t m_stageFrame = 0;
 };
@@ -354,7 +344,7 @@ TEST_F(SaveLoadProgramTest, TheDemoSavesByClicksIntoANamedSlotAndTheTitlesLoadBr
 
     // The title's Load: the save chosen and loaded by clicks.
     m_hooks.startTravellersGame = false;
-    m_pending.clear();
+    m_mouse.Clear();
     Next(0);
     enum LoadStage { kTitle, kDetails, kChoose, kLoadButton, kBack, kShoot, kRead, kLoaded };
     std::string planet;
@@ -496,7 +486,7 @@ TEST_F(SaveLoadProgramTest, TheQuaysAutosaveResumedFromTheTitlesListBringsTheTra
     EXPECT_LT(std::hypot(savedAt.x - 18.5f, savedAt.y - 5.0f), 1.5f) << "he came in at the pier";
 
     m_hooks.startTravellersGame = false;
-    m_pending.clear();
+    m_mouse.Clear();
     Next(0);
     enum ResumeStage { kTitle, kChoose, kLoadButton, kBack, kRead, kResumed };
     std::string caption;

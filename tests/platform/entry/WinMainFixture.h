@@ -22,6 +22,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/CExoSoundSystem.h"
@@ -85,6 +86,41 @@ inline SDL_Event MouseEvent(Uint32 type, int x, int y)
     }
     return event;
 }
+
+// Mouse events at window points, each pushed on the frame it is due (call
+// PushDue once a frame): Press puts the left button down on the next frame
+// and up on the one after; MoveAndPress first moves the pointer there and
+// presses two frames later, for a hover the point needs first.
+class TimedMouse {
+public:
+    void Press(int x, int y)
+    {
+        const std::uint64_t now = Zel::GetFramesDrawn();
+        m_pending.emplace_back(now + 1, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
+        m_pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+    }
+    void MoveAndPress(int x, int y)
+    {
+        const std::uint64_t now = Zel::GetFramesDrawn();
+        m_pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, x, y));
+        m_pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
+        m_pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+    }
+    // True while an event is still to come.
+    bool PushDue()
+    {
+        while (!m_pending.empty() && m_pending.front().first <= Zel::GetFramesDrawn()) {
+            SDL_PushEvent(&m_pending.front().second);
+            m_pending.erase(m_pending.begin());
+        }
+        return !m_pending.empty();
+    }
+    // Forgets what is still to come.
+    void Clear() { m_pending.clear(); }
+
+private:
+    std::vector<std::pair<std::uint64_t, SDL_Event>> m_pending;
+};
 
 // A left click of the player's mouse on a control of a panel on the screen,
 // over three frames: the pointer moves onto the control's middle, the

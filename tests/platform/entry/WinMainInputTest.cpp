@@ -766,21 +766,13 @@ TEST_F(WinMainTest, RingingTheMooringBellSilencesTheQuaysAmbientSound)
     bool onBefore = false;
     bool serverOff = false;
     bool clientOff = false;
-    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
-    const auto press = [&pending](int x, int y) {
-        const std::uint64_t now = Zel::GetFramesDrawn();
-        pending.emplace_back(now + 1, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
-        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
-    };
+    TimedMouse mouse;
     const auto next = [&](Step to) {
         step = to;
         stepFrame = Zel::GetFramesDrawn();
     };
     m_hooks.step = [&] {
-        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
-            SDL_PushEvent(&pending.front().second);
-            pending.erase(pending.begin());
-        }
+        mouse.PushDue();
         if (step == Step::Done || Zel::GetFramesDrawn() >= 900) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
@@ -810,13 +802,13 @@ TEST_F(WinMainTest, RingingTheMooringBellSilencesTheQuaysAmbientSound)
         case Step::Hover:
             if (client.GetCore()->hoverId != bell && Zel::GetFramesDrawn() < stepFrame + 10)
                 return;
-            press(bellPoint[0], bellPoint[1]);
+            mouse.Press(bellPoint[0], bellPoint[1]);
             next(Step::Select);
             return;
         case Step::Select:
             if (Zel::GetFramesDrawn() < stepFrame + 8)
                 return;
-            press(bellPoint[0], bellPoint[1]);
+            mouse.Press(bellPoint[0], bellPoint[1]);
             next(Step::Wait);
             return;
         case Step::Wait: {

@@ -59,16 +59,11 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
     };
     // A click as a player makes it: the pointer there, the press two frames
     // later, the release on the next.
-    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
-    const auto click = [&pending](const CQVGuiPanel& panel, const CQVGuiControl& control) {
+    TimedMouse mouse;
+    const auto click = [&mouse](const CQVGuiPanel& panel, const CQVGuiControl& control) {
         const CQVGuiExtent place = panel.GetScreenRect();
         const CQVGuiExtent extent = control.GetExtent();
-        const int x = place.left + extent.left + extent.width / 2;
-        const int y = place.top + extent.top + extent.height / 2;
-        const std::uint64_t now = Zel::GetFramesDrawn();
-        pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, x, y));
-        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
-        pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+        mouse.MoveAndPress(place.left + extent.left + extent.width / 2, place.top + extent.top + extent.height / 2);
     };
     std::string shot;
     std::array<int, 2> arrowAt{};
@@ -91,11 +86,7 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
-        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
-            SDL_PushEvent(&pending.front().second);
-            pending.erase(pending.begin());
-        }
-        if (!pending.empty())
+        if (mouse.PushDue())
             return;
         const std::optional<RunningGame> game = FindRunningGame();
         if (!game || game->traveller == nullptr || game->shown == nullptr)

@@ -48,21 +48,13 @@ TEST_F(WinMainTest, AtTheChandlersStallTheTravellerBuysForItsPrice)
     std::int32_t creditsAfter = -1;
     bool storeOpened = false;
     ControlClick click;
-    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
-    const auto press = [&pending](int x, int y) {
-        const std::uint64_t now = Zel::GetFramesDrawn();
-        pending.emplace_back(now + 1, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
-        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
-    };
+    TimedMouse mouse;
     const auto next = [&](Step to) {
         step = to;
         stepFrame = Zel::GetFramesDrawn();
     };
     m_hooks.step = [&] {
-        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
-            SDL_PushEvent(&pending.front().second);
-            pending.erase(pending.begin());
-        }
+        mouse.PushDue();
         if (step == Step::Done || Zel::GetFramesDrawn() >= 1200) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
@@ -95,13 +87,13 @@ TEST_F(WinMainTest, AtTheChandlersStallTheTravellerBuysForItsPrice)
         case Step::Hover:
             if (client.GetCore()->hoverId != stall && Zel::GetFramesDrawn() < stepFrame + 10)
                 return;
-            press(stallPoint[0], stallPoint[1]);
+            mouse.Press(stallPoint[0], stallPoint[1]);
             next(Step::Select);
             return;
         case Step::Select:
             if (Zel::GetFramesDrawn() < stepFrame + 8)
                 return;
-            press(stallPoint[0], stallPoint[1]);
+            mouse.Press(stallPoint[0], stallPoint[1]);
             next(Step::Use);
             return;
         case Step::Use:

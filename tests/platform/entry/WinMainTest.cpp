@@ -2547,19 +2547,8 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
     };
     // A click as a player makes it: the pointer there, the press two frames
     // later, the release on the next.
-    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
-    const auto click = [&pending](int x, int y) {
-        const std::uint64_t now = Zel::GetFramesDrawn();
-        pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, x, y));
-        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
-        pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
-    };
-    const auto pushDue = [&pending] {
-        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
-            SDL_PushEvent(&pending.front().second);
-            pending.erase(pending.begin());
-        }
-    };
+    TimedMouse mouse;
+    const auto click = [&mouse](int x, int y) { mouse.MoveAndPress(x, y); };
     m_hooks.step = [&] {
         // The walk to the strongbox takes its time: more frames than other
         // scripts.
@@ -2567,8 +2556,7 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
-        pushDue();
-        if (!pending.empty())
+        if (mouse.PushDue())
             return;
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
@@ -4147,13 +4135,8 @@ TEST_F(WinMainTest, AClickOnTheWreckerShowsHisBoxAndAClickOnItsAttackStartsTheFi
     const std::string shotName = "{kApplicationSupportFolderType}\\targetshot";
     enum class Stage { WaitForQuay, ClickWrecker, WaitForBox, ReadBox, ClickAttack, WaitForAttack, Done };
     StageScript<Stage> script(Stage::WaitForQuay);
-    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
-    const auto click = [&pending](int x, int y) {
-        const std::uint64_t now = Zel::GetFramesDrawn();
-        pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, x, y));
-        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
-        pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
-    };
+    TimedMouse mouse;
+    const auto click = [&mouse](int x, int y) { mouse.MoveAndPress(x, y); };
     std::string tga;
     std::string name;
     CQVGuiExtent box{};
@@ -4168,11 +4151,7 @@ TEST_F(WinMainTest, AClickOnTheWreckerShowsHisBoxAndAClickOnItsAttackStartsTheFi
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
-        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
-            SDL_PushEvent(&pending.front().second);
-            pending.erase(pending.begin());
-        }
-        if (!pending.empty())
+        if (mouse.PushDue())
             return;
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;

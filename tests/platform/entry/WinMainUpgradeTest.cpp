@@ -65,23 +65,15 @@ TEST_F(WinMainTest, TheQuaysWorkbenchOpensTheUpgradeScreensAndTheClicksFitTheSig
     std::uint32_t fittedBits = 0;
     std::uint32_t keptBits = 0;
     bool sightLeftPack = false;
-    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
-    const auto click = [&pending](const std::array<int, 2>& at) {
-        const std::uint64_t now = Zel::GetFramesDrawn();
-        pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, at[0], at[1]));
-        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, at[0], at[1]));
-        pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, at[0], at[1]));
-    };
+    TimedMouse mouse;
+    const auto click = [&mouse](const std::array<int, 2>& at) { mouse.MoveAndPress(at[0], at[1]); };
     const auto next = [&](Step to) {
         step = to;
         stepFrame = Zel::GetFramesDrawn();
     };
     const auto waited = [&](std::uint64_t frames) { return Zel::GetFramesDrawn() >= stepFrame + frames; };
     m_hooks.step = [&] {
-        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
-            SDL_PushEvent(&pending.front().second);
-            pending.erase(pending.begin());
-        }
+        mouse.PushDue();
         if (step == Step::Done || Zel::GetFramesDrawn() >= 1400) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
