@@ -186,7 +186,11 @@ TEST_F(FileCallsTest, FopenForWritingCreatesMissingFoldersButReadingDoesNot)
 
 TEST_F(FileCallsTest, FileCallsRefuseUnsafeNamesWithoutTouchingTheDisk)
 {
-    const char* const name = "{kApplicationSupportFolderType}\\saves\\..\\Escaped\\x.txt";
+    // A folder no other test of the program makes: the check below sees
+    // only what these calls did.
+    const char* const name = "{kApplicationSupportFolderType}\\Refusals\\..\\Escaped\\x.txt";
+    fs::remove_all(app / "refusals");
+    fs::remove_all(app / "escaped");
     struct stat information{};
     std::string translated = "previous";
 
@@ -194,7 +198,7 @@ TEST_F(FileCallsTest, FileCallsRefuseUnsafeNamesWithoutTouchingTheDisk)
     EXPECT_EQ(Zel::fopen(name, "w"), nullptr);
     EXPECT_EQ(errno, EINVAL);
     EXPECT_FALSE(fs::exists(app / "escaped"));
-    EXPECT_FALSE(fs::exists(app / "saves"));
+    EXPECT_FALSE(fs::exists(app / "refusals"));
 
     errno = 0;
     EXPECT_EQ(Zel::stat(name, &information), -1);

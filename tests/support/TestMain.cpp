@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "platform/WinRuntime.h"
 
 namespace {
@@ -46,6 +48,9 @@ void MakeRunHeadlessAndPrivate()
 void KeepEGLLoaded()
 {
     dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
+    // SDL opens the GLES library with each GL window and closes it with the
+    // window: pinned, a program test's dozen windows load it once.
+    dlopen("libGLESv2.so.2", RTLD_NOW | RTLD_NODELETE);
     for (const char* folder : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"}) {
         const std::string driver = std::string(folder) + "/swrast_dri.so";
         if (dlopen(driver.c_str(), RTLD_LAZY | RTLD_NODELETE) != nullptr) {
@@ -90,6 +95,10 @@ int main(int argc, char** argv)
     AnnounceShuffleSeed();
     testing::UnitTest::GetInstance()->listeners().Append(new RandomSequenceReset);
     const int result = RUN_ALL_TESTS();
+    // The tests leave SDL up between them; shut down as the program does at
+    // its exit, its timer thread ends and the leak checker stops the main
+    // thread alone.
+    SDL_Quit();
     std::error_code ignored;
     std::filesystem::remove_all(std::getenv("HOME"), ignored);
     return result;

@@ -28,6 +28,7 @@
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/creatures/CQVSPerceptionEntry.h"
 #include "server/world/CQVSAreaMap.h"
 
 using namespace Zel::EntryTest;
@@ -102,14 +103,23 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
         auto* const selection = dynamic_cast<CQVGuiPartySelection*>(director->GetTopModalPanel());
         const std::uint64_t inStage = Zel::GetFramesDrawn() - stageFrame;
         switch (stage) {
-        case Stage::Quay:
-            // Once the module's fade-in has run.
+        case Stage::Quay: {
+            // Once the module's fade-in has run and the wrecker by the ferry
+            // gate has caught sight of the traveller.
+            const CQVSCreature* const wrecker =
+                server.FindCreature(server.GetModule()->GetObjectByTag(CExoText("tw_wrecker"), 0));
+            const CQVSCreature* const traveller = PlacedPlayerCreature(server);
+            const CQVSPerceptionEntry* const sighting =
+                wrecker != nullptr && traveller != nullptr ? wrecker->FindPerceptionEntry(traveller->GetId()) : nullptr;
+            if (sighting == nullptr || (sighting->flags & CQVSPerceptionEntry::kSeen) == 0)
+                return;
             if (inGame->GetMode() == 1 && inGame->GetFade().duration > 0.0f && !inGame->IsFading() &&
                 party.IsSlotInParty(0) && party.GetNPCAvailability(1) != 0) {
                 PushKey(SDLK_i, "i");
                 next(Stage::OpenMenu);
             }
             return;
+        }
         case Stage::OpenMenu:
             if (CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(client);
                 bar != nullptr && inGame->IsInGameMenuOpen() && inStage > 1) {
