@@ -555,6 +555,61 @@ bool CQVSMessage::SendSoundObjectChange(std::uint32_t playerId, std::uint8_t min
     return Send(playerId, kMajorSoundObject, minor);
 }
 
+bool CQVSMessage::SendSoundObjectPlay(std::uint32_t playerId, ObjectId object)
+{
+    return SendSoundObjectChange(playerId, kSoundObjectPlay, object, Vector{});
+}
+
+bool CQVSMessage::SendSoundObjectStop(std::uint32_t playerId, ObjectId object)
+{
+    return SendSoundObjectChange(playerId, kSoundObjectStop, object, Vector{});
+}
+
+bool CQVSMessage::SendSoundObjectPosition(std::uint32_t playerId, ObjectId object, const Vector& position)
+{
+    return SendSoundObjectChange(playerId, kSoundObjectPosition, object, position);
+}
+
+bool CQVSMessage::SendAmbientMusicPlay(std::uint32_t playerId, bool on)
+{
+    return SendAreaSound(playerId, kAmbientMusicPlay, true, on, false, 0);
+}
+
+bool CQVSMessage::SendAmbientMusicDelay(std::uint32_t playerId, std::int32_t delay)
+{
+    return SendAreaSound(playerId, kAmbientMusicDelay, false, 0, true, delay);
+}
+
+bool CQVSMessage::SendAmbientMusicTrack(std::uint32_t playerId, bool day, std::int32_t track)
+{
+    return SendAreaSound(playerId, kAmbientMusicTrack, true, day, true, track);
+}
+
+bool CQVSMessage::SendBattleMusicPlay(std::uint32_t playerId, bool on)
+{
+    return SendAreaSound(playerId, kBattleMusicPlay, true, on, false, 0);
+}
+
+bool CQVSMessage::SendBattleMusicTrack(std::uint32_t playerId, std::int32_t track)
+{
+    return SendAreaSound(playerId, kBattleMusicTrack, false, 0, true, track);
+}
+
+bool CQVSMessage::SendAmbientSoundPlay(std::uint32_t playerId, bool on)
+{
+    return SendAreaSound(playerId, kAmbientSoundPlay, true, on, false, 0);
+}
+
+bool CQVSMessage::SendAmbientSoundTrack(std::uint32_t playerId, bool day, std::int32_t sound)
+{
+    return SendAreaSound(playerId, kAmbientSoundTrack, true, day, true, sound);
+}
+
+bool CQVSMessage::SendAmbientSoundVolume(std::uint32_t playerId, bool day, std::int32_t volume)
+{
+    return SendAreaSound(playerId, kAmbientSoundVolume, true, day, true, volume);
+}
+
 bool CQVSMessage::SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag,
                                 bool hasValue, std::int32_t value)
 {

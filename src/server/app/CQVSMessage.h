@@ -74,6 +74,15 @@ public:
     static constexpr std::uint8_t kSoundObjectPlay = 2;
     static constexpr std::uint8_t kSoundObjectStop = 3;
     static constexpr std::uint8_t kSoundObjectPosition = 5;
+    // The ambient object's settings, in its operations' order.
+    static constexpr std::uint8_t kAmbientMusicPlay = 1;
+    static constexpr std::uint8_t kAmbientMusicDelay = 2;
+    static constexpr std::uint8_t kAmbientMusicTrack = 3;
+    static constexpr std::uint8_t kBattleMusicPlay = 4;
+    static constexpr std::uint8_t kBattleMusicTrack = 5;
+    static constexpr std::uint8_t kAmbientSoundPlay = 6;
+    static constexpr std::uint8_t kAmbientSoundTrack = 7;
+    static constexpr std::uint8_t kAmbientSoundVolume = 8;
     static constexpr std::uint8_t kMajorGameObject = 5;
     static constexpr std::uint8_t kMajorClientSideMessage = 18;
     static constexpr std::uint8_t kMajorTimedEffect = 48;
@@ -320,13 +329,22 @@ public:
     // the server has no such area or the transport refuses the message.
     bool SendAreaDescription(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
                              const Vector& position, bool atModuleEntry);
-    // A change of the area's music or ambient sound: the minor names it; an
-    // optional flag (day or night, on or off) and an optional value follow.
-    // A sound object plays, stops (its id) or moves (its id and the new
-    // position).
-    bool SendSoundObjectChange(std::uint32_t playerId, std::uint8_t minor, ObjectId object, const Vector& position);
-    bool SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue,
-                       std::int32_t value);
+    // A placed sound object starts, stops (its id) or moves (its id and the
+    // new position) on the player's client.
+    bool SendSoundObjectPlay(std::uint32_t playerId, ObjectId object);
+    bool SendSoundObjectStop(std::uint32_t playerId, ObjectId object);
+    bool SendSoundObjectPosition(std::uint32_t playerId, ObjectId object, const Vector& position);
+    // A setting of the area's music or ambient sound, mirrored into the
+    // client area's ambient object; `day` picks the day (true) or night
+    // setting.
+    bool SendAmbientMusicPlay(std::uint32_t playerId, bool on);
+    bool SendAmbientMusicDelay(std::uint32_t playerId, std::int32_t delay);
+    bool SendAmbientMusicTrack(std::uint32_t playerId, bool day, std::int32_t track);
+    bool SendBattleMusicPlay(std::uint32_t playerId, bool on);
+    bool SendBattleMusicTrack(std::uint32_t playerId, std::int32_t track);
+    bool SendAmbientSoundPlay(std::uint32_t playerId, bool on);
+    bool SendAmbientSoundTrack(std::uint32_t playerId, bool day, std::int32_t sound);
+    bool SendAmbientSoundVolume(std::uint32_t playerId, bool day, std::int32_t volume);
 
     // A feedback report to the player: the minor names its kind and the
     // data's slots fill its fields. Every minor from 1 to 27 but 24 is
@@ -876,6 +894,12 @@ public:
     bool SendCharacterList(const CQVSPlayer& player);
 
 private:
+    // The sound object's message: its id, then the position for a move.
+    bool SendSoundObjectChange(std::uint32_t playerId, std::uint8_t minor, ObjectId object, const Vector& position);
+    // The ambient object's message: the minor names the setting; an optional
+    // flag (day or night, on or off) and an optional value follow.
+    bool SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue,
+                       std::int32_t value);
     // The quest entry's fields the change flags select (all with the
     // full-entry bit), in the order the journal messages carry them.
     void WriteJournalFields(const CQVJournalEntry& entry, std::uint16_t flags);

@@ -44,8 +44,7 @@ std::vector<CQVSPlayer*> CQVSAmbientSound::CollectPlayersInArea() const
     return players;
 }
 
-void CQVSAmbientSound::Broadcast(std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue,
-                                 std::int32_t value) const
+void CQVSAmbientSound::Broadcast(const std::function<void(CQVSMessage&, std::uint32_t playerId)>& send) const
 {
     CServerExoApp* const server = GetServerExoApp();
     CQVSMessage* const message =
@@ -54,35 +53,35 @@ void CQVSAmbientSound::Broadcast(std::uint8_t minor, bool hasFlag, std::int32_t 
         return;
     }
     for (CQVSPlayer* player : CollectPlayersInArea()) {
-        message->SendAreaSound(player->GetPlayerId(), minor, hasFlag, flag, hasValue, value);
+        send(*message, player->GetPlayerId());
     }
 }
 
 void CQVSAmbientSound::PlayMusic(std::int32_t on)
 {
     musicPlaying = on;
-    Broadcast(kMinorPlayMusic, true, on, false, 0);
+    Broadcast([on](CQVSMessage& message, std::uint32_t player) { message.SendAmbientMusicPlay(player, on != 0); });
 }
 
 void CQVSAmbientSound::SetMusicDelay(std::int32_t ms)
 {
     if (ms != musicDelay) {
         musicDelay = ms;
-        Broadcast(kMinorMusicDelay, false, 0, true, ms);
+        Broadcast([ms](CQVSMessage& message, std::uint32_t player) { message.SendAmbientMusicDelay(player, ms); });
     }
 }
 
 void CQVSAmbientSound::SetMusicDay(std::int32_t track)
 {
     musicDay = track;
-    Broadcast(kMinorMusicTrack, true, 1, true, track);
+    Broadcast([track](CQVSMessage& message, std::uint32_t player) { message.SendAmbientMusicTrack(player, true, track); });
 }
 
 void CQVSAmbientSound::SetMusicNight(std::int32_t track)
 {
     if (track != musicNight) {
         musicNight = track;
-        Broadcast(kMinorMusicTrack, true, 0, true, track);
+        Broadcast([track](CQVSMessage& message, std::uint32_t player) { message.SendAmbientMusicTrack(player, false, track); });
     }
 }
 
@@ -90,7 +89,7 @@ void CQVSAmbientSound::PlayBattleMusic(std::int32_t on)
 {
     if (on != battleMusicPlaying) {
         battleMusicPlaying = on;
-        Broadcast(kMinorPlayBattleMusic, true, on, false, 0);
+        Broadcast([on](CQVSMessage& message, std::uint32_t player) { message.SendBattleMusicPlay(player, on != 0); });
     }
 }
 
@@ -98,21 +97,21 @@ void CQVSAmbientSound::SetMusicBattle(std::int32_t track)
 {
     if (track != musicBattle) {
         musicBattle = track;
-        Broadcast(kMinorBattleTrack, false, 0, true, track);
+        Broadcast([track](CQVSMessage& message, std::uint32_t player) { message.SendBattleMusicTrack(player, track); });
     }
 }
 
 void CQVSAmbientSound::PlayAmbient(std::int32_t on)
 {
     ambientPlaying = on;
-    Broadcast(kMinorPlayAmbient, true, on, false, 0);
+    Broadcast([on](CQVSMessage& message, std::uint32_t player) { message.SendAmbientSoundPlay(player, on != 0); });
 }
 
 void CQVSAmbientSound::SetAmbientDay(std::int32_t sound)
 {
     if (sound != ambientSndDay) {
         ambientSndDay = sound;
-        Broadcast(kMinorAmbientSound, true, 1, true, sound);
+        Broadcast([sound](CQVSMessage& message, std::uint32_t player) { message.SendAmbientSoundTrack(player, true, sound); });
     }
 }
 
@@ -120,7 +119,7 @@ void CQVSAmbientSound::SetAmbientNight(std::int32_t sound)
 {
     if (sound != ambientSndNight) {
         ambientSndNight = sound;
-        Broadcast(kMinorAmbientSound, true, 0, true, sound);
+        Broadcast([sound](CQVSMessage& message, std::uint32_t player) { message.SendAmbientSoundTrack(player, false, sound); });
     }
 }
 
@@ -128,7 +127,7 @@ void CQVSAmbientSound::SetAmbientDayVolume(std::int32_t volume)
 {
     if (IsVolume(volume) && volume != ambientSndDayVol) {
         ambientSndDayVol = static_cast<std::uint8_t>(volume);
-        Broadcast(kMinorAmbientVolume, true, 1, true, volume);
+        Broadcast([volume](CQVSMessage& message, std::uint32_t player) { message.SendAmbientSoundVolume(player, true, volume); });
     }
 }
 
@@ -136,7 +135,7 @@ void CQVSAmbientSound::SetAmbientNightVolume(std::int32_t volume)
 {
     if (IsVolume(volume) && volume != ambientSndNitVol) {
         ambientSndNitVol = static_cast<std::uint8_t>(volume);
-        Broadcast(kMinorAmbientVolume, true, 0, true, volume);
+        Broadcast([volume](CQVSMessage& message, std::uint32_t player) { message.SendAmbientSoundVolume(player, false, volume); });
     }
 }
 

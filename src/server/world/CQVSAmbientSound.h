@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/CQVAmbientSound.h"
 
 class CQVMessage;
+class CQVSMessage;
 class CQVSPlayer;
 class CResGFF;
 struct CResGFFStruct;
@@ -17,14 +19,6 @@ struct CResGFFStruct;
 class CQVSAmbientSound final : public CQVAmbientSound {
 public:
     // Message minors of the area sound family, one per kind of change.
-    static constexpr std::uint8_t kMinorPlayMusic = 1;
-    static constexpr std::uint8_t kMinorMusicDelay = 2;
-    static constexpr std::uint8_t kMinorMusicTrack = 3;
-    static constexpr std::uint8_t kMinorPlayBattleMusic = 4;
-    static constexpr std::uint8_t kMinorBattleTrack = 5;
-    static constexpr std::uint8_t kMinorPlayAmbient = 6;
-    static constexpr std::uint8_t kMinorAmbientSound = 7;
-    static constexpr std::uint8_t kMinorAmbientVolume = 8;
 
     explicit CQVSAmbientSound(ObjectId area) { areaId = area; }
     ~CQVSAmbientSound() = default;
@@ -59,7 +53,7 @@ public:
     void WriteToMessage(CQVMessage& message) const;
 
 private:
-    // Sends the change to every player in the area: an optional flag, then
-    // an optional value.
-    void Broadcast(std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue, std::int32_t value) const;
+    // Sends the change to every player in the area through the setting's
+    // own sender.
+    void Broadcast(const std::function<void(CQVSMessage&, std::uint32_t playerId)>& send) const;
 };

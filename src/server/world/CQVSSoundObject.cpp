@@ -207,7 +207,7 @@ void CQVSSoundObject::WriteToMessage(CQVSMessage& message) const
     }
 }
 
-void CQVSSoundObject::SendToPlayers(std::uint8_t minor) const
+void CQVSSoundObject::SendToPlayers(const std::function<void(CQVSMessage&, std::uint32_t playerId)>& send) const
 {
     CServerExoApp* const server = GetServerExoApp();
     CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
@@ -217,7 +217,7 @@ void CQVSSoundObject::SendToPlayers(std::uint8_t minor) const
     }
     for (const auto& player : core->GetPlayers()) {
         if (server->FindCreature(player->GetControlledObject()) != nullptr) {
-            message->SendSoundObjectChange(player->GetPlayerId(), minor, GetId(), GetPosition());
+            send(*message, player->GetPlayerId());
         }
     }
 }
@@ -230,13 +230,13 @@ ObjectId CQVSSoundObject::ClientId() const
 void CQVSSoundObject::Play()
 {
     active = 1;
-    SendToPlayers(CQVSMessage::kSoundObjectPlay);
+    SendToPlayers([this](CQVSMessage& message, std::uint32_t player) { message.SendSoundObjectPlay(player, GetId()); });
 }
 
 void CQVSSoundObject::Stop()
 {
     active = 0;
-    SendToPlayers(CQVSMessage::kSoundObjectStop);
+    SendToPlayers([this](CQVSMessage& message, std::uint32_t player) { message.SendSoundObjectStop(player, GetId()); });
 }
 
 void CQVSSoundObject::FadeOut(std::int32_t milliseconds)
@@ -298,5 +298,7 @@ void CQVSSoundObject::SetPositionAndNotify(const Vector& position)
         return;
     }
     SetPosition(position, 1);
-    SendToPlayers(CQVSMessage::kSoundObjectPosition);
+    SendToPlayers([this](CQVSMessage& message, std::uint32_t player) {
+        message.SendSoundObjectPosition(player, GetId(), GetPosition());
+    });
 }

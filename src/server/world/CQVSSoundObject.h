@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "resources/CResName.h"
@@ -87,8 +88,8 @@ public:
     std::int32_t random = 0;
 
 private:
-    // Sends the play, stop or position minor to the players whose
-    // controlled object is a creature.
-    void SendToPlayers(std::uint8_t minor) const;
+    // Sends the play, stop or move to the players whose controlled object
+    // is a creature.
+    void SendToPlayers(const std::function<void(CQVSMessage&, std::uint32_t playerId)>& send) const;
     ObjectId ClientId() const;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandFamilyFixture.h"
+#include "server/app/CQVSMessage.h"
 #include "server/world/CQVSAmbientSound.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         for (const auto& message : m_client.Take(CQVSMessage::kMajorAreaSound)) {
             BodyReader body(message);
             const bool flag = body->ReadBool();
-            const std::int32_t value = message.minor == CQVSAmbientSound::kMinorPlayAmbient ? 0 : body->ReadInt32(32);
+            const std::int32_t value = message.minor == CQVSMessage::kAmbientSoundPlay ? 0 : body->ReadInt32(32);
             sent.push_back({message.minor, flag, value});
         }
         return sent;

@@ -64,14 +64,47 @@ TEST_F(AmbientSoundTest, MessagesCarryTheChoiceAndTheValue)
     m_sound->SetAmbientNightVolume(100);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].minor, CQVSAmbientSound::kMinorMusicTrack);
+    EXPECT_EQ(sent[0].minor, CQVSMessage::kAmbientMusicTrack);
     BodyReader day(sent[0]);
     EXPECT_TRUE(day->ReadBool());
     EXPECT_EQ(day->ReadInt32(32), 12);
-    EXPECT_EQ(sent[1].minor, CQVSAmbientSound::kMinorAmbientVolume);
+    EXPECT_EQ(sent[1].minor, CQVSMessage::kAmbientSoundVolume);
     BodyReader volume(sent[1]);
     EXPECT_FALSE(volume->ReadBool());
     EXPECT_EQ(volume->ReadInt32(32), 100);
+}
+
+TEST_F(AmbientSoundTest, EachSettingGoesOutUnderItsOwnMinorWithItsFields)
+{
+    constexpr int kNone = -1;
+    struct Case {
+        const char* what;
+        void (*set)(CQVSAmbientSound&);
+        std::uint8_t minor;
+        int flag;
+        int value;
+    };
+    const Case cases[] = {
+        {"music on", [](CQVSAmbientSound& s) { s.PlayMusic(1); }, CQVSMessage::kAmbientMusicPlay, 1, kNone},
+        {"delay", [](CQVSAmbientSound& s) { s.SetMusicDelay(700); }, CQVSMessage::kAmbientMusicDelay, kNone, 700},
+        {"night track", [](CQVSAmbientSound& s) { s.SetMusicNight(4); }, CQVSMessage::kAmbientMusicTrack, 0, 4},
+        {"battle on", [](CQVSAmbientSound& s) { s.PlayBattleMusic(1); }, CQVSMessage::kBattleMusicPlay, 1, kNone},
+        {"battle track", [](CQVSAmbientSound& s) { s.SetMusicBattle(3); }, CQVSMessage::kBattleMusicTrack, kNone, 3},
+        {"ambient off", [](CQVSAmbientSound& s) { s.PlayAmbient(0); }, CQVSMessage::kAmbientSoundPlay, 0, kNone},
+        {"day ambient", [](CQVSAmbientSound& s) { s.SetAmbientDay(5); }, CQVSMessage::kAmbientSoundTrack, 1, 5},
+        {"day volume", [](CQVSAmbientSound& s) { s.SetAmbientDayVolume(60); }, CQVSMessage::kAmbientSoundVolume, 1, 60},
+    };
+    for (const Case& c : cases) {
+        c.set(*m_sound);
+        const auto sent = Sent();
+        ASSERT_EQ(sent.size(), 1u) << c.what;
+        EXPECT_EQ(sent[0].minor, c.minor) << c.what;
+        BodyReader body(sent[0]);
+        if (c.flag != kNone)
+            EXPECT_EQ(body->ReadBool(), c.flag != 0) << c.what;
+        if (c.value != kNone)
+            EXPECT_EQ(body->ReadInt32(32), c.value) << c.what;
+    }
 }
 
 TEST_F(AmbientSoundTest, VolumesOutsideTheRangeAreIgnored)
