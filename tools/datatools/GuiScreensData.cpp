@@ -101,7 +101,7 @@ GuiExtent GalaxyPlanetButton(std::size_t index)
     return GuiExtent{40 + 80 * static_cast<std::int32_t>(index), 600, 64, 64};
 }
 
-GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags)
+GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags, const std::vector<std::uint32_t>& planetNames)
 {
     GuiPanelLayout layout{GuiExtent{0, 0, 1024, 768}, {}, {}};
     std::int32_t id = 0;
@@ -110,7 +110,9 @@ GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags)
     layout.controls.push_back(PageLabel("LBL_PLANETNAME", id++, GuiExtent{40, 40, 560, 40}));
     layout.controls.push_back(PageLabel("LBL_DESC", id++, GuiExtent{40, 100, 560, 400}));
     for (std::size_t index = 0; index < planetTags.size(); ++index)
-        layout.controls.push_back(PageButton(planetTags[index].c_str(), id++, GalaxyPlanetButton(index)));
+        layout.controls.push_back(
+            PageButton(planetTags[index].c_str(), id++, GalaxyPlanetButton(index), {},
+                       index < planetNames.size() ? std::optional<std::uint32_t>(planetNames[index]) : std::nullopt));
     layout.controls.push_back(PageButton("BTN_ACCEPT", id++, kGalaxyAcceptButton, "Travel"));
     layout.controls.push_back(PageButton("BTN_BACK", id++, kGalaxyBackButton, "Back"));
     return layout;
@@ -118,7 +120,12 @@ GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags)
 
 std::vector<std::string> DemoPlanetTags()
 {
-    return {"BTN_TIDEWATER", "BTN_SALTMARSH", "BTN_LANTERNREEF"};
+    return {"BTN_TIDEWATER", "BTN_ORRINBAY", "BTN_FARSHORE"};
+}
+
+std::vector<std::uint32_t> DemoPlanetNames()
+{
+    return {48900, 48901, 48902};
 }
 
 bool WriteScreenLayouts(const std::filesystem::path& folder, std::string* error)
@@ -127,7 +134,7 @@ bool WriteScreenLayouts(const std::filesystem::path& folder, std::string* error)
         {"messages.gui", MessagesLayout()},
         {"statussummary.gui", StatusSummaryLayout()},
         {"loadscreen.gui", LoadScreenLayout()},
-        {"galaxymap.gui", GalaxyMapLayout(DemoPlanetTags())},
+        {"galaxymap.gui", GalaxyMapLayout(DemoPlanetTags(), DemoPlanetNames())},
     };
     for (const auto& [name, layout] : layouts) {
         if (!WriteDataFile(folder / name, BuildGuiLayout(layout), error))

@@ -33,13 +33,16 @@ GuiPanelLayout LoadScreenLayout();
 // "galaxymap": the galaxy's view over the screen, a 64 x 64 button for each
 // tag in a row along y 600 (the first at x 40, 80 apart), the planet's view
 // at (640, 80), 340 x 340, its name and description beside it; BTN_ACCEPT at
-// (640, 680) and BTN_BACK at (824, 680), 160 x 48.
+// (640, 680) and BTN_BACK at (824, 680), 160 x 48. A planet's button shows
+// the string its entry of the names gives, when there is one.
 inline constexpr GuiExtent kGalaxyAcceptButton{640, 680, 160, 48};
 inline constexpr GuiExtent kGalaxyBackButton{824, 680, 160, 48};
 GuiExtent GalaxyPlanetButton(std::size_t index);
-GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags);
-// The demo's planets: the tags of its "Planetary" rows.
+GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags,
+                               const std::vector<std::uint32_t>& planetNames = {});
+// The demo's planets: the tags of its "Planetary" rows, and their names.
 std::vector<std::string> DemoPlanetTags();
+std::vector<std::uint32_t> DemoPlanetNames();
 // Writes the layouts above ("<name>.gui") into the folder.
 bool WriteScreenLayouts(const std::filesystem::path& folder, std::string* error);
 

@@ -27,13 +27,6 @@ using namespace Zel::EntryTest;
 
 namespace {
 
-// The pixel of a screenshot at a window point, as blue, green, red.
-std::array<int, 3> ShotPixel(const std::string& tga, int x, int y)
-{
-    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
-    return TgaPixel(tga, height - 1 - y, x);
-}
-
 // A point of a control a little inside its top-left corner, clear of its
 // value text.
 std::array<int, 2> CornerOf(const CQVGuiPanel& panel, const CQVGuiControl& control)
@@ -130,12 +123,12 @@ TEST_F(WinMainTest, TheHarbourmastersCardTableIsPlayedByClicksFromTheWagerToTheE
                 started = true;
                 return;
             }
-            // The card reply, the third of his question's.
+            // The card reply, the third of his question's four.
             auto* const cinematic = static_cast<CQVGuiDialogCinematic*>(director->GetCurrentDialog());
             if (cinematic == nullptr)
                 return;
             IosDialogReplies& list = cinematic->GetTopPanel().GetTouchList();
-            if (list.GetRowCount() == 3) {
+            if (list.GetRowCount() == 4) {
                 const CQVGuiExtent panel = cinematic->GetTopPanel().GetScreenRect();
                 tapAt = {panel.left + list.GetExtent().left + list.GetExtent().width / 2,
                          panel.top + list.GetRowTop(2) + IosDialogReplies::kRowHeight / 2};

@@ -35,6 +35,7 @@
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiClassSelection.h"
 #include "gui/frontend/CQVGuiMainMenu.h"
@@ -541,6 +542,20 @@ inline std::array<int, 3> TgaPixel(const std::string& tga, int row, int column)
                                  static_cast<std::size_t>(column)) * 3;
     return {static_cast<unsigned char>(tga[at]), static_cast<unsigned char>(tga[at + 1]),
             static_cast<unsigned char>(tga[at + 2])};
+}
+
+// The pixel of a screenshot at a window point (the top row first), as
+// blue, green, red.
+inline std::array<int, 3> ShotPixel(const std::string& tga, int x, int y)
+{
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    return TgaPixel(tga, height - 1 - y, x);
+}
+
+// The text a GUI label shows.
+inline std::string LabelText(const CQVGuiLabel& label)
+{
+    return label.GetText().GetStyle().GetText().GetChars();
 }
 
 // The bytes of the screenshot the client wrote under the name, which then

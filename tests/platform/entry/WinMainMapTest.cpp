@@ -39,11 +39,6 @@ namespace {
 constexpr float kLandingX = 4.0f;
 constexpr float kLandingY = 19.0f;
 
-std::string LabelText(const CQVGuiLabel& label)
-{
-    return label.GetText().GetStyle().GetText().GetChars();
-}
-
 TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHobb)
 {
     Zel::SetBundleResourceFolder("");

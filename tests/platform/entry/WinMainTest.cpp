@@ -1215,7 +1215,7 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
                                                "Then mind your step on the quay tonight.",
                                                "The boards are slick with spray."}))
         << "the tapped row's reply index and the list's token reached him; his warning in its two parts";
-    EXPECT_EQ(replyCounts, (std::vector<std::size_t>{3, 1})) << "his question, then the farewell";
+    EXPECT_EQ(replyCounts, (std::vector<std::size_t>{4, 1})) << "his question, then the farewell";
     EXPECT_NE(questState, 10) << "declining opens no quest";
     EXPECT_TRUE(released);
     EXPECT_TRUE(panelsDown);

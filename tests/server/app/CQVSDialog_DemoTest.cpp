@@ -49,10 +49,11 @@ TEST_F(DemoConversationTest, TheHarbourmasterAsksAfterTheLampsAndAgreeingOpensTh
     EXPECT_EQ(m_panel.entries[0].text, CExoText("Evening, traveller. The lamps above Orrin Bay have gone dark again."));
     Tick(harbourmaster);
     ASSERT_EQ(m_panel.replyLists.size(), 1u);
-    ASSERT_EQ(m_panel.replyLists[0].replies.size(), 3u);
+    ASSERT_EQ(m_panel.replyLists[0].replies.size(), 4u);
     EXPECT_EQ(m_panel.replyLists[0].replies[0].text, CExoText("I will relight them for you."));
     EXPECT_EQ(m_panel.replyLists[0].replies[1].text, CExoText("Not tonight."));
     EXPECT_EQ(m_panel.replyLists[0].replies[2].text, CExoText("Deal me a hand of Vossic."));
+    EXPECT_EQ(m_panel.replyLists[0].replies[3].text, CExoText("Where do the ferries call?"));
 
     CQVSQuestJournal& journal = m_server->GetPartyState().GetQuestJournal();
     EXPECT_EQ(journal.GetQuestState(CExoText("q_lamps")), 0);

@@ -92,7 +92,7 @@ TEST_F(DemoModuleTest, TheDemoGlobalsCatalogueEntersWhole)
     globals.LoadCatalogue(CQVScriptGlobals::kCatalogueName);
     EXPECT_EQ(globals.GetLastDiagnostic(), "");
     EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kBoolean), 3);
-    EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kNumber), 4);
+    EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kNumber), 5);
     EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kLocation), 1);
     EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kString), 1);
 }
