@@ -464,10 +464,8 @@ TEST_F(CQVGuiInGameDirectorTest, TheDisplaysForwardersReachTheDisplay)
     EXPECT_EQ(hud.GetShownNotifications(), 0x9) << "stealth experience hides plot experience";
     InGame().AddHudFloatingText(0x21, CExoText("+5"), Vector{1.0f, 1.0f, 0.0f}, 2.0f);
     InGame().AddHudFloatingText(0x21, CExoText("+6"), Vector{1.0f, 1.0f, 0.0f}, NAN);
-    ASSERT_EQ(hud.GetFloatingTexts().size(), 1u);
-    EXPECT_EQ(hud.GetFloatingTexts()[0].text, CExoText("+5"));
-    InGame().UpdateHudMinimap();
-    EXPECT_EQ(hud.GetMinimapRefreshes(), 1);
+    ASSERT_EQ(hud.GetFloatyTexts().size(), 1u);
+    EXPECT_EQ(hud.GetFloatyTexts()[0]->GetText().GetStyle().GetText(), CExoText("+5"));
     EXPECT_EQ(InGame().GetHudParty(), &m_client.GetCore()->party);
     EXPECT_EQ(InGame().GetHudVerticalOffset(), 0) << "the combat bar hidden";
     std::int32_t x = 0;

@@ -8,7 +8,10 @@
 #include "client/CQVCCreature.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/ingame/CQVGamepadMenuIos.h"
 #include "gui/ingame/CQVGuiActionMenuIos.h"
+#include "gui/ingame/CQVGuiHelpPanel.h"
+#include "render/gui/CVorGUIImage.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 
@@ -26,7 +29,21 @@ CQVGuiMainInterface::~CQVGuiMainInterface()
 {
     // The menu leaves the director before the display goes.
     m_actionMenu = nullptr;
+    m_helpPanel = nullptr;
+    m_gamepadMenu = nullptr;
     m_actionMenuPanel.reset();
+    m_gamepadMenuPanel.reset();
+    m_helpPanelPanel.reset();
+}
+
+void CQVGuiMainInterface::OpenGamepadMenu()
+{
+    if (MapPageCountdown != 0 || m_gamepadMenuPanel == nullptr || m_director == nullptr ||
+        m_director->HasPanel(m_gamepadMenuPanel.get()) != 0)
+        return;
+    m_gamepadMenuPanel->SetOpenSound(1);
+    m_director->AddPanel(m_gamepadMenuPanel.get(), CQVGuiDirector::kAddModal, true);
+    m_gamepadMenuPanel->Open();
 }
 
 CQVGuiControl* CQVGuiMainInterface::HitTest(std::int32_t x, std::int32_t y)
@@ -50,19 +67,6 @@ const std::vector<CQVCActionMenuEntry>& CQVGuiMainInterface::GetTargetActions(st
 {
     static const std::vector<CQVCActionMenuEntry> none;
     return column < kTargetColumns ? m_targetInfo.GetActions(column) : none;
-}
-
-void CQVGuiMainInterface::SetTarget(ObjectId id)
-{
-    if (id != m_selectedTarget)
-        m_selectedTarget = id;
-}
-
-void CQVGuiMainInterface::AddFloatyText(ObjectId object, const CExoText& text, const Vector& colour, float seconds)
-{
-    if (text.IsEmpty() || !std::isfinite(seconds) || seconds <= 0.0f)
-        return;
-    m_floatingTexts.push_back({object, text, colour, seconds});
 }
 
 const CQVParty* CQVGuiMainInterface::GetParty() const

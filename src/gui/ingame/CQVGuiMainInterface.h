@@ -27,14 +27,17 @@
 #include "gui/CQVGuiButtonToggle.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/hud/CQVGuiFloatyText.h"
 #include "gui/ingame/CQVGuiActionColumn.h"
 #include "gui/ingame/CQVGuiPartySlot.h"
 #include "gui/ingame/CQVGuiTargetInfo.h"
 
 class CQVCCreature;
+class CQVCObject;
 class CQVGuiControl;
 class CQVParty;
 class CQVSCreature;
+class CVorGUIImage;
 
 // One short notice of the display (its index is its type).
 struct CQVGuiNotificationLabel {
@@ -47,8 +50,21 @@ struct CQVGuiNotificationLabel {
 
 class CQVGuiMainInterface : public CQVGuiPanel {
 public:
-    // The touch action menu the expanders open (CQVGuiActionMenuIos.h).
+    // The touch action menu the expanders open (CQVGuiActionMenuIos.h),
+    // the gamepad menu the controller's menu button opens
+    // (CQVGamepadMenuIos.h) and the help pages (CQVGuiHelpPanel.h).
     class CQVGuiActionMenuIos;
+    class CQVGamepadMenuIos;
+    class CQVGuiHelpPanel;
+
+    // What the display and its pop-ups share (one display exists): the
+    // help page on show, the input mode and pause the help panel gives
+    // back, and the updates left before the gamepad menu's map row opens
+    // the map page (0: none pending).
+    static inline std::int32_t HelpPage = 0;
+    static inline std::int32_t HelpSavedInputMode = 0;
+    static inline std::int32_t HelpPausedBefore = 0;
+    static inline std::int32_t MapPageCountdown = 0;
 
     // The target's box shows three columns of actions, each of a main
     // button, an icon and two expanders.
@@ -149,11 +165,25 @@ public:
     // has started (the stop tutorial's follow-up).
     void CancelLeaderActions(std::int32_t unused);
     void IgnoreKeyAction() {}
-    // The help pages are not made yet: the page asked for is kept. A
-    // pending page opens once no modal panel is up.
-    void OpenHelp(std::int32_t page) { m_openedHelpPage = page; }
-    std::int32_t GetOpenedHelpPage() const { return m_openedHelpPage; }
+    // ---- Help (CQVGuiHelpPanel.cpp). Pages 0-3 are the tour, 4-7 the
+    // tutorial pages, shown only while "Tutorial Popups" is on. Opening
+    // pauses the game and takes the GUI's input mode; a pending page opens
+    // once no modal panel is up.
+    void OpenHelp(std::int32_t page);
     void SetPendingHelpPage(std::int32_t page) { m_pendingHelpPage = page; }
+    void ShowHelpPage(std::int32_t page);
+    // The next page of the tour; past its end (or after a tutorial page)
+    // the panel closes.
+    void NextHelpPage();
+    // The page's picture: its base name, the second page's size letter on
+    // a phone of the width, then the language's suffix; empty for no page.
+    static std::string HelpImageName(std::int32_t page, bool phone, std::int32_t screenWidth);
+    CQVGuiHelpPanel& GetHelpPanel() const { return *m_helpPanelPanel; }
+
+    // ---- The gamepad menu: the menu button adds it over the display
+    // unless the map page is about to open.
+    CQVGamepadMenuIos& GetGamepadMenu() const { return *m_gamepadMenuPanel; }
+    void OpenGamepadMenu();
 
     // 1 for the target's name and health ("LBL_NAME", "LBL_NAMEBG",
     // "LBL_HEALTHBG", "PB_HEALTH"), 2 for any of the twelve target-column
@@ -275,16 +305,59 @@ public:
     void ShowNotification(std::int32_t type);
     // Bit N for a notice of type N on show.
     std::uint16_t GetShownNotifications() const { return m_shownNotifications; }
-    struct FloatingText {
-        ObjectId object = kInvalidObjectId;
-        CExoText text;
-        Vector colour;
-        float seconds = 0.0f;
-    };
+    // A floating text over the object (CQVGuiMainInterface_Extras.cpp):
+    // an empty text or a time that is not a positive number adds none.
     void AddFloatyText(ObjectId object, const CExoText& text, const Vector& colour, float seconds);
-    const std::vector<FloatingText>& GetFloatingTexts() const { return m_floatingTexts; }
-    void RefreshMinimap() { ++m_minimapRefreshes; }
-    std::int32_t GetMinimapRefreshes() const { return m_minimapRefreshes; }
+    const std::vector<std::unique_ptr<CQVGuiFloatyText>>& GetFloatyTexts() const { return FloatyTexts; }
+    // Where the object stands on the GUI's screen: a creature by its top.
+    CQVGuiFloatyText::Sight SightOf(ObjectId object) const;
+    // The minimap: the area's map picture in "LBL_MAP", shown with its
+    // border and arrow while "Mini Map" is on.
+    void RefreshMinimap();
+    void DrawMinimap();
+    // The fog over the map's unexplored cells, the map label at the
+    // position given.
+    void DrawMinimapFog(const CQVGuiExtent& mapPosition);
+    // The same over a grid of C columns and R rows (a row C + 1 bits long)
+    // on the 440 x 256 map, in a view of the size given.
+    void DrawFogOver(const std::uint32_t* words, std::int32_t wordCount, std::int32_t columns, std::int32_t rows,
+                     const CQVGuiExtent& mapPosition, std::int32_t viewWidth, std::int32_t viewHeight);
+    // The fog's dots: for each cell of the grid that can reach into the
+    // view (two cells of margin round it) whose explored bit is clear, the
+    // "blackdot" rectangle of 4 x 4 cells centred on the cell's corner, in
+    // fractions of the view. A grid without columns or rows has none; bits
+    // past the words are not read, their cells fogged.
+    template <typename Visit>
+    static void ForEachMinimapFogCell(const std::uint32_t* words, std::int32_t wordCount, std::int32_t columns,
+                                      std::int32_t rows, const CQVGuiExtent& mapPosition, std::int32_t viewWidth,
+                                      std::int32_t viewHeight, Visit&& visit);
+    // ---- The reticles (CQVGuiMainInterface_Reticles.cpp): the selected
+    // target's, placed each drawn frame, and the pointer's.
+    void PlaceTargetReticle(float timeStep);
+    void PlaceHoverReticle();
+    // A reticle's size at the squared distance from the leader: 64 up close,
+    // shrinking past 5 m to 16 for a creature and 32 for others at 30 m.
+    static std::int32_t ReticleSize(bool creature, float distanceSquared);
+    // The combat reticle's growth this frame: 64 as the pulse starts (-1),
+    // shrinking to nothing over half a second.
+    static std::int32_t AdvanceCombatPulse(float& pulse, float timeStep);
+    // Where the target reticle goes in the margin M for the object's point:
+    // the reticle itself, or an arrow at M's edge pointing its way (behind
+    // the camera, or outside M's inner band).
+    struct ReticlePlace {
+        CQVGuiExtent rect{};
+        float rotation = 0.0f;
+        bool arrow = false;
+    };
+    static ReticlePlace PlaceInMargin(const CQVGuiExtent& margin, std::int32_t sx, std::int32_t sy, bool behind,
+                                      std::int32_t size, std::int32_t guiWidth, std::int32_t guiHeight);
+    CQVGuiLabel& GetTargetReticle() { return m_targetReticle; }
+    CQVGuiLabel& GetHoverReticle() { return m_hoverReticle; }
+    float CombatReticlePulse = -1.0f;
+    ObjectId HoverTargetId = kInvalidObjectId;
+
+    // The map label's size against the layout's "LBL_MAP".
+    static constexpr std::int32_t kMinimapScale = 1;
     // The minimap's border label is visible.
     bool IsMinimapBorderVisible() const { return m_minimapBorderVisible; }
     void SetMinimapBorderVisible(bool visible) { m_minimapBorderVisible = visible; }
@@ -308,6 +381,8 @@ protected:
     std::int32_t m_gamepadColumn = -1;
     ObjectId m_lastLeaderId = kInvalidObjectId;
     // The pop-ups, null until the display makes them.
+    std::unique_ptr<CQVGamepadMenuIos> m_gamepadMenuPanel;
+    std::unique_ptr<CQVGuiHelpPanel> m_helpPanelPanel;
     CQVGuiPanel* m_helpPanel = nullptr;
     CQVGuiPanel* m_gamepadMenu = nullptr;
     CQVGuiPanel* m_actionMenu = nullptr;
@@ -319,8 +394,7 @@ protected:
     ObjectId m_selectedTarget = kInvalidObjectId;
     std::uint32_t m_hudMessageStrRef = kDefaultHudMessage;
     std::uint16_t m_shownNotifications = 0;
-    std::vector<FloatingText> m_floatingTexts;
-    std::int32_t m_minimapRefreshes = 0;
+    std::vector<std::unique_ptr<CQVGuiFloatyText>> FloatyTexts;
     bool m_minimapBorderVisible = true;
     bool m_combatBarShown = false;
     std::uint8_t m_combatBarOffset = 0;
@@ -353,12 +427,15 @@ protected:
     CQVGuiButton m_upperRightFrame;
     CQVGuiButton m_helpButton;
     CQVGuiButton m_quickSaveButton;
+    CQVGuiLabel m_targetReticle;
+    CQVGuiLabel m_hoverReticle;
     CQVGuiExtent m_mapViewRect{};
+    float m_arrowRotation = 0.0f;
+    std::unique_ptr<CVorGUIImage> m_fogDot;
     std::int32_t m_mapWidth = 0;
     std::int32_t m_mapHeight = 0;
     std::int32_t m_actionDescBottom = 0;
     std::int32_t m_pendingHelpPage = -1;
-    std::int32_t m_openedHelpPage = -1;
     float m_hudMessageSeconds = -1.0f;
     float m_hudMessageDuration = 0.0f;
     ScreenFit m_fit;
@@ -372,6 +449,15 @@ private:
     void BindNotificationLabel(std::int32_t type);
     void BindHandlers();
     void FitTouchControls();
+    void MakePopups();
+    bool IsMinimapOptionOn() const;
+    CQVCObject* ClientObjectOf(ObjectId id) const;
+    // "LBL_ARROW_MARGIN"'s rectangle; the whole display without it.
+    CQVGuiExtent ReticleMargin() const;
+    // The object's point on the display (CQVCObject's screen kinds).
+    std::int32_t ProjectObject(const CQVCObject& object, std::int32_t& sx, std::int32_t& sy) const;
+    void UpdateFloatyTexts(float timeStep);
+    void DrawFloatyTexts(float timeStep);
     // The frame's steps.
     void OnMenuButton(CQVGuiControl* control);
     void OnToggle(CQVGuiControl* control);
@@ -393,3 +479,48 @@ private:
     bool UsePickedColumn(bool run);
     void CancelFromGamepad();
 };
+
+template <typename Visit>
+void CQVGuiMainInterface::ForEachMinimapFogCell(const std::uint32_t* words, std::int32_t wordCount,
+                                                std::int32_t columns, std::int32_t rows,
+                                                const CQVGuiExtent& mapPosition, std::int32_t viewWidth,
+                                                std::int32_t viewHeight, Visit&& visit)
+{
+    constexpr float kMapWidth = 440.0f;
+    constexpr float kMapHeight = 256.0f;
+    constexpr std::int32_t kMargin = 2;
+    if (words == nullptr || columns <= 0 || rows <= 0 || viewWidth <= 0 || viewHeight <= 0)
+        return;
+    const float cellWidth = kMapWidth / static_cast<float>(columns) * static_cast<float>(kMinimapScale);
+    const float cellHeight = kMapHeight / static_cast<float>(rows) * static_cast<float>(kMinimapScale);
+    const float width = static_cast<float>(viewWidth);
+    const float height = static_cast<float>(viewHeight);
+    // The cells whose dots can reach into the view, within the grid's C + 1
+    // columns and R + 1 rows.
+    const auto first = [](float offset, float cell, std::int32_t last) {
+        return std::clamp(static_cast<std::int32_t>(std::floor(-offset / cell)) - kMargin, 0, last);
+    };
+    const auto past = [](float offset, float size, float cell, std::int32_t last) {
+        return std::clamp(static_cast<std::int32_t>(std::ceil((size - offset) / cell)) + kMargin, 0, last) + 1;
+    };
+    const float left = static_cast<float>(mapPosition.left);
+    const float top = static_cast<float>(mapPosition.top);
+    const std::int32_t column0 = first(left, cellWidth, columns);
+    const std::int32_t columnEnd = past(left, width, cellWidth, columns);
+    const std::int32_t row0 = first(top, cellHeight, rows);
+    const std::int32_t rowEnd = past(top, height, cellHeight, rows);
+    const std::uint64_t bits = static_cast<std::uint64_t>(wordCount > 0 ? wordCount : 0) * 32u;
+    const float dotWidth = 4.0f * cellWidth / width;
+    const float dotHeight = 4.0f * cellHeight / height;
+    for (std::int32_t row = row0; row < rowEnd; ++row) {
+        const float y = (top + static_cast<float>(row) * cellHeight - 2.0f * cellHeight) / height;
+        const std::uint64_t rowStart = static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(columns + 1);
+        for (std::int32_t column = column0; column < columnEnd; ++column) {
+            const std::uint64_t cell = rowStart + static_cast<std::uint64_t>(column);
+            if (cell < bits && ((words[cell / 32] >> (cell % 32)) & 1u) != 0)
+                continue;
+            visit((left + static_cast<float>(column) * cellWidth - 2.0f * cellWidth) / width, y, dotWidth, dotHeight);
+        }
+    }
+}
+

@@ -467,6 +467,9 @@ void CQVGuiMainInterface::HandleInputEvent(std::int32_t event, bool pressed)
         }
         break;
     }
+    case GuiEvent::kEvent42:
+        OpenGamepadMenu();
+        break;
     case GuiEvent::kLeft:
         if (extended)
             move(kOwnColumns - 1, -1);

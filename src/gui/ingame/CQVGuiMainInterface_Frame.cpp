@@ -450,6 +450,13 @@ void CQVGuiMainInterface::Update(float timeStep)
         OpenHelp(m_pendingHelpPage);
         m_pendingHelpPage = -1;
     }
+    // The gamepad menu's map row opens the map page two updates on.
+    if (MapPageCountdown != 0 && --MapPageCountdown == 0 && inGame != nullptr &&
+        inGame->ShowInGameMenu(kMapPage) != 0) {
+        if (CClientExoApp* const client = m_director->GetClient())
+            client->SetInputMode(kGuiInputMode, 1);
+    }
+    UpdateFloatyTexts(timeStep);
     if (inGame != nullptr && inGame->IsInGameMenuOpen() && m_actionMenu != nullptr &&
         m_director->HasPanel(m_actionMenu) != 0) {
         m_director->RemovePanel(m_actionMenu);
@@ -485,6 +492,8 @@ void CQVGuiMainInterface::Draw(float timeStep)
         return;
     AdvanceActionTimers(timeStep);
     UpdatePartySlots();
+    PlaceTargetReticle(timeStep);
+    PlaceHoverReticle();
     UpdateActionLists();
     UpdateNotifications(timeStep);
     SetCombatBarShown(client->IsInCombat());
@@ -493,12 +502,14 @@ void CQVGuiMainInterface::Draw(float timeStep)
     UpdateActionDescription();
     if (client->GetCore()->hudVisible == 0)
         return;
+    DrawMinimap();
     CQVGuiPanel::Draw(timeStep);
     DrawTargetInfo(timeStep);
-    // The effect markers over the portraits.
+    // The floating texts, then the effect markers over the portraits.
     const CQVGuiExtent rect = GetScreenRect();
     BeginGUIDraw();
     if (PushGUIClipRect(rect.left, rect.top, rect.width, rect.height, Vector{-1.0f, -1.0f, -1.0f}, false, m_alpha)) {
+        DrawFloatyTexts(timeStep);
         for (std::size_t index = 0; index < kPartySlots; ++index) {
             CQVGuiPartySlot& slot = m_partySlots[index];
             if (!slot.portrait.IsVisible())

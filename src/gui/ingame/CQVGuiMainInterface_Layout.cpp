@@ -8,8 +8,11 @@
 
 #include "gui/CQVGuiDirector.h"
 #include "gui/GuiLayout.h"
+#include "gui/ingame/CQVGamepadMenuIos.h"
 #include "gui/ingame/CQVGuiActionMenuIos.h"
+#include "gui/ingame/CQVGuiHelpPanel.h"
 #include "platform/DisplayMetrics.h"
+#include "render/gui/CVorGUIImage.h"
 #include "resources/CExoResourceManager.h"
 
 namespace {
@@ -254,6 +257,26 @@ CQVGuiMainInterface::CQVGuiMainInterface(CQVGuiDirector* director) : CQVGuiPanel
     SetCombatBarShown(false);
     BindHandlers();
     FitTouchControls();
+    MakePopups();
+}
+
+void CQVGuiMainInterface::MakePopups()
+{
+    int width = kReferenceWidth;
+    int height = kReferenceHeight;
+    Zel::GetGameScreenSize(&width, &height);
+    m_gamepadMenuPanel = std::make_unique<CQVGamepadMenuIos>(m_director, *this);
+    m_gamepadMenuPanel->SetExtent({0, 0, std::max(width, kReferenceWidth), kReferenceHeight});
+    m_gamepadMenuPanel->AddFlags(CQVGuiPanelFlags::kPositioned);
+    m_gamepadMenuPanel->Layout(true);
+    m_gamepadMenu = m_gamepadMenuPanel.get();
+    m_helpPanelPanel = std::make_unique<CQVGuiHelpPanel>(m_director, *this);
+    m_helpPanel = m_helpPanelPanel.get();
+    for (CQVGuiLabel* const reticle : {&m_targetReticle, &m_hoverReticle}) {
+        reticle->SetPointerTransparent(true);
+        reticle->SetVisible(false);
+        AddControl(reticle);
+    }
 }
 
 void CQVGuiMainInterface::BindHandlers()
