@@ -31,7 +31,7 @@ constexpr NamedColour kKnownColours[] = {
 // Every other fill the display or its layouts name.
 constexpr const char* kOtherFills[] = {
     "ios_lbl_miinv2", "ios_lbl_miopt", "ios_lbl_miopt2", "ios_help2", "ipho_help2",
-    "ios_lower_left", "ios_lbl_minimap", "hud_btn_char2", "hud_btn_abi", "hud_btn_abi2", "hud_btn_msg",
+    "ios_lower_left", "hud_btn_char2", "hud_btn_abi", "hud_btn_abi2", "hud_btn_msg",
     "hud_btn_msg2", "hud_btn_jou", "hud_btn_jou2", "hud_btn_map", "hud_btn_map2", "hud_btn_equ", "hud_btn_inv",
     "hud_btn_opt", "hud_menu_bg", "hud_back4", "hud_portrait", "hud_bar_frame", "hud_levelup", "hud_levelup_bg",
     "hud_debilitated", "hud_disabled", "hud_effect_inc", "hud_effect_red", "hud_tb_pause", "hud_tb_pause2",
@@ -143,7 +143,7 @@ GuiPanelLayout HudLayout(std::int32_t width, std::int32_t height)
     b.Toggle("TB_STEALTH", GuiExtent{60, 601, 46, 52}, "hud_tb_stealth");
     // The minimap of the upper right.
     b.Label("LBL_MAPBORDER", GuiExtent{880, 110, 136, 136}, "hud_map");
-    b.Label("LBL_MAP", GuiExtent{884, 114, 128, 128}, "hud_map");
+    b.Label("LBL_MAP", GuiExtent{884, 114, 440, 256}, "hud_map");
     b.Label("LBL_MAPVIEW", GuiExtent{884, 114, 128, 128}, nullptr);
     b.Label("LBL_ARROW", GuiExtent{940, 170, 16, 16}, "hud_arrow");
     b.Button("BTN_MINIMAP", GuiExtent{880, 110, 136, 136}, nullptr);

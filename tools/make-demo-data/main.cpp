@@ -106,6 +106,7 @@
 #include "datatools/GuiFrontEndData.h"
 #include "datatools/GuiHudActionsData.h"
 #include "datatools/GuiHudData.h"
+#include "datatools/GuiHudExtrasData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiSaveLoadData.h"
 #include "datatools/GuiUpgradeData.h"
@@ -750,6 +751,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteMapPartyData(destination / "override", &error) ||
         !DataTools::WriteScreenLayouts(destination / "override", &error) ||
         !DataTools::WriteHudData(destination / "override", &error) ||
+        !DataTools::WriteHudExtrasData(destination / "override", &error) ||
         !DataTools::WriteCardGameData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||

@@ -27,6 +27,7 @@ constexpr std::int32_t kCaptionOffsetY = 13;
 constexpr std::int32_t kCaptionWidth = 250;
 constexpr std::int32_t kCaptionHeight = 40;
 constexpr std::uint8_t kCaptionAlignment = 36;
+constexpr const char* kCaptionFont = "dialogfont16x16";
 constexpr std::int32_t kPauseReason = 0;
 
 // Each row's fills, normal then highlighted; the party row's are its
@@ -102,6 +103,7 @@ void GamepadMenu::Layout(bool first)
             text.SetColor(Vector{0.0f, 0.66f, 0.98f});
             text.SetText(caption);
             text.SetAlignment(kCaptionAlignment);
+            text.SetFontName(kCaptionFont);
             AddControl(&GetCaptionButton(row));
             AddControl(&label);
         }

@@ -10,6 +10,7 @@
 #include "platform/DeviceServices.h"
 #include "platform/DisplayMetrics.h"
 #include "render/gui/CVorGUIImage.h"
+#include "render/gui/GUIDraw.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ HelpPanel::CQVGuiHelpPanel(CQVGuiDirector* director, CQVGuiMainInterface& hud) :
     AddControl(&m_hint);
     AddControl(&m_fullScreen);
     AddFlags(CQVGuiPanelFlags::kPositioned);
+    // The game shows through shaded.
+    SetColour(Vector{kShadeColour, kShadeColour, kShadeColour});
 }
 
 HelpPanel::~CQVGuiHelpPanel()

@@ -319,13 +319,14 @@ public:
     // position given.
     void DrawMinimapFog(const CQVGuiExtent& mapPosition);
     // The same over a grid of C columns and R rows (a row C + 1 bits long)
-    // on the 440 x 256 map, in a view of the size given.
-    void DrawFogOver(const std::uint32_t* words, std::int32_t wordCount, std::int32_t columns, std::int32_t rows,
+    // on the 440 x 256 map, in a view of the size given, with the dot's
+    // image; the batch is flushed at the end.
+    static void DrawFogOver(CVorGUIImage& dot, const std::uint32_t* words, std::int32_t wordCount, std::int32_t columns, std::int32_t rows,
                      const CQVGuiExtent& mapPosition, std::int32_t viewWidth, std::int32_t viewHeight);
-    // The fog's dots: for each cell of the grid that can reach into the
-    // view (two cells of margin round it) whose explored bit is clear, the
-    // "blackdot" rectangle of 4 x 4 cells centred on the cell's corner, in
-    // fractions of the view. A grid without columns or rows has none; bits
+    // The fog's dots: for each cell of the grid over the map label's
+    // rectangle that can reach into the view (two cells of margin round it)
+    // whose explored bit is clear, the "blackdot" rectangle of 4 x 4 cells
+    // centred on the cell's corner, in fractions of the view. A grid without columns or rows has none; bits
     // past the words are not read, their cells fogged.
     template <typename Visit>
     static void ForEachMinimapFogCell(const std::uint32_t* words, std::int32_t wordCount, std::int32_t columns,
@@ -356,8 +357,14 @@ public:
     float CombatReticlePulse = -1.0f;
     ObjectId HoverTargetId = kInvalidObjectId;
 
+    // Where the minimap shows on the display ("LBL_MAPVIEW").
+    const CQVGuiExtent& GetMinimapViewRect() const { return m_mapViewRect; }
     // The map label's size against the layout's "LBL_MAP".
     static constexpr std::int32_t kMinimapScale = 1;
+    // The map label's size: "LBL_MAP"'s times the scale, the map's own
+    // 440 x 256 without one.
+    std::int32_t MinimapLabelWidth() const;
+    std::int32_t MinimapLabelHeight() const;
     // The minimap's border label is visible.
     bool IsMinimapBorderVisible() const { return m_minimapBorderVisible; }
     void SetMinimapBorderVisible(bool visible) { m_minimapBorderVisible = visible; }
@@ -486,13 +493,12 @@ void CQVGuiMainInterface::ForEachMinimapFogCell(const std::uint32_t* words, std:
                                                 const CQVGuiExtent& mapPosition, std::int32_t viewWidth,
                                                 std::int32_t viewHeight, Visit&& visit)
 {
-    constexpr float kMapWidth = 440.0f;
-    constexpr float kMapHeight = 256.0f;
     constexpr std::int32_t kMargin = 2;
-    if (words == nullptr || columns <= 0 || rows <= 0 || viewWidth <= 0 || viewHeight <= 0)
+    if (words == nullptr || columns <= 0 || rows <= 0 || viewWidth <= 0 || viewHeight <= 0 || mapPosition.width <= 0 ||
+        mapPosition.height <= 0)
         return;
-    const float cellWidth = kMapWidth / static_cast<float>(columns) * static_cast<float>(kMinimapScale);
-    const float cellHeight = kMapHeight / static_cast<float>(rows) * static_cast<float>(kMinimapScale);
+    const float cellWidth = static_cast<float>(mapPosition.width) / static_cast<float>(columns);
+    const float cellHeight = static_cast<float>(mapPosition.height) / static_cast<float>(rows);
     const float width = static_cast<float>(viewWidth);
     const float height = static_cast<float>(viewHeight);
     // The cells whose dots can reach into the view, within the grid's C + 1

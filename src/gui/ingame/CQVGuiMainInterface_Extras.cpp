@@ -144,6 +144,16 @@ CResName MinimapPicture()
 
 } // namespace
 
+std::int32_t CQVGuiMainInterface::MinimapLabelWidth() const
+{
+    return m_mapWidth > 0 ? m_mapWidth * kMinimapScale : CQVSAreaMap::kMapWidth;
+}
+
+std::int32_t CQVGuiMainInterface::MinimapLabelHeight() const
+{
+    return m_mapHeight > 0 ? m_mapHeight * kMinimapScale : CQVSAreaMap::kMapHeight;
+}
+
 void CQVGuiMainInterface::RefreshMinimap()
 {
     const CResName picture = MinimapPicture();
@@ -153,7 +163,7 @@ void CQVGuiMainInterface::RefreshMinimap()
         CQVGuiBorderInfo& fill = m_map.GetBorder().GetStyle();
         fill.SetFill(picture, false);
         fill.SetFillStyle(CQVGuiBorderInfo::kFillStretched);
-        m_map.SetExtent({0, 0, m_mapWidth * kMinimapScale, m_mapHeight * kMinimapScale});
+        m_map.SetExtent({0, 0, MinimapLabelWidth(), MinimapLabelHeight()});
     }
     m_mapBorder.SetVisible(shown && IsBound(m_mapBorder));
     m_arrow.SetVisible(shown && IsBound(m_arrow));
@@ -173,9 +183,9 @@ void CQVGuiMainInterface::DrawMinimap()
     std::int32_t mx = 0;
     std::int32_t my = 0;
     map->GetMarkerPosition(0, mx, my);
-    CQVGuiExtent place = m_map.GetExtent();
-    place.left = m_mapViewRect.width / 2 - mx * kMinimapScale;
-    place.top = m_mapViewRect.height / 2 - my * kMinimapScale;
+    const CQVGuiExtent place{m_mapViewRect.width / 2 - mx * MinimapLabelWidth() / CQVSAreaMap::kMapWidth,
+                             m_mapViewRect.height / 2 - my * MinimapLabelHeight() / CQVSAreaMap::kMapHeight,
+                             MinimapLabelWidth(), MinimapLabelHeight()};
     m_map.SetExtent(place);
     // The arrow turns with the camera's forward direction.
     CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
@@ -211,22 +221,20 @@ void CQVGuiMainInterface::DrawMinimapFog(const CQVGuiExtent& mapPosition)
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     const std::uint32_t* const grid = map->GetBits(words, columns, rows);
-    DrawFogOver(grid, words, columns, rows, mapPosition, m_mapViewRect.width, m_mapViewRect.width);
-}
-
-void CQVGuiMainInterface::DrawFogOver(const std::uint32_t* words, std::int32_t wordCount, std::int32_t columns,
-                                      std::int32_t rows, const CQVGuiExtent& mapPosition, std::int32_t viewWidth,
-                                      std::int32_t viewHeight)
-{
     if (m_fogDot == nullptr)
         m_fogDot = CVorGUIImage::New(kFogPicture);
-    CVorGUIImage* const dot = m_fogDot.get();
-    if (dot == nullptr)
-        return;
+    if (m_fogDot != nullptr)
+        DrawFogOver(*m_fogDot, grid, words, columns, rows, mapPosition, m_mapViewRect.width, m_mapViewRect.width);
+}
+
+void CQVGuiMainInterface::DrawFogOver(CVorGUIImage& dot, const std::uint32_t* words, std::int32_t wordCount,
+                                      std::int32_t columns, std::int32_t rows, const CQVGuiExtent& mapPosition,
+                                      std::int32_t viewWidth, std::int32_t viewHeight)
+{
     const Vector noTint{kNoColour, kNoColour, kNoColour};
     ForEachMinimapFogCell(words, wordCount, columns, rows, mapPosition, viewWidth, viewHeight,
-                          [dot, &noTint](float x, float y, float width, float height) {
-                              dot->DrawBatched(0, noTint, x, y, width, height, 0.0f, 1.0f);
+                          [&dot, &noTint](float x, float y, float width, float height) {
+                              dot.DrawBatched(0, noTint, x, y, width, height, 0.0f, 1.0f);
                           });
     FlushGUIQuadBatch(1.0f);
 }

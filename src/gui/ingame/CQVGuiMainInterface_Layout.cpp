@@ -13,6 +13,7 @@
 #include "gui/ingame/CQVGuiHelpPanel.h"
 #include "platform/DisplayMetrics.h"
 #include "render/gui/CVorGUIImage.h"
+#include "render/gui/GUIDraw.h"
 #include "resources/CExoResourceManager.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 constexpr std::int32_t kReferenceWidth = 1024;
 constexpr std::int32_t kReferenceHeight = 768;
 constexpr const char* kPhoneLayoutPrefix = "x";
+constexpr Vector kShadedPanel{kShadeColour, kShadeColour, kShadeColour};
 
 // In page order.
 constexpr const char* kMenuTags[CQVGuiMainInterface::kMenuButtons] = {"BTN_EQU", "BTN_INV", "BTN_CHAR", "BTN_ABI",
@@ -268,6 +270,8 @@ void CQVGuiMainInterface::MakePopups()
     m_gamepadMenuPanel = std::make_unique<CQVGamepadMenuIos>(m_director, *this);
     m_gamepadMenuPanel->SetExtent({0, 0, std::max(width, kReferenceWidth), kReferenceHeight});
     m_gamepadMenuPanel->AddFlags(CQVGuiPanelFlags::kPositioned);
+    // The game shows through shaded.
+    m_gamepadMenuPanel->SetColour(kShadedPanel);
     m_gamepadMenuPanel->Layout(true);
     m_gamepadMenu = m_gamepadMenuPanel.get();
     m_helpPanelPanel = std::make_unique<CQVGuiHelpPanel>(m_director, *this);
