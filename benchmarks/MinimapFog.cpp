@@ -78,7 +78,7 @@ void Frame(benchmark::State& state, bool straight)
                                                });
     for (auto _ : state) {
         BeginGUIDraw();
-        if (PushGUIClipRect(884, 114, kMap.width, kMap.width, Vector{0.0f, 0.0f, 0.0f}, false, 1.0f)) {
+        if (PushGUIClipRect(292, 157, kMap.width, kMap.width, Vector{0.0f, 0.0f, 0.0f}, false, 1.0f)) {
             if (straight) {
                 for (const GUIQuad& quad : quads)
                     AddGUIBatchQuad(texture, &dot.GetMaterial(), quad, noTint, 1.0f);

@@ -30,7 +30,7 @@ public:
         std::int32_t y = 0;
     };
 
-    CQVGuiFloatyText(ObjectId object, const CExoText& text, const Vector& colour, float seconds);
+    CQVGuiFloatyText(::ObjectId object, const CExoText& text, const Vector& colour, float seconds);
     ~CQVGuiFloatyText() override = default;
 
     // Placed above where the object is first seen; a creature's point is
