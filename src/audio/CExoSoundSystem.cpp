@@ -216,6 +216,7 @@ void CExoSoundSystem::Update()
 
 void CExoSoundSystem::SetListener(const Vector& position, const Vector& forward, const Vector& up)
 {
+    m_listenerPosition = position;
     if (!HasDevice()) {
         return;
     }

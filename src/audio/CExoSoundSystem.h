@@ -104,6 +104,8 @@ public:
     // Where the listener stands and looks; forward and up need not be of
     // unit length.
     void SetListener(const Vector& position, const Vector& forward, const Vector& up);
+    // The position last set, also without a device (the origin before).
+    const Vector& GetListenerPosition() const { return m_listenerPosition; }
 
     // Plays a sound once without position, after the delay; volume 0 takes
     // the priority group's. An empty or unknown name plays nothing.
@@ -155,6 +157,7 @@ private:
                               std::int32_t volume, bool positional, const Vector& position);
 
     const CExoTimeSource& m_clock;
+    Vector m_listenerPosition{};
     ALCdevice* m_ownDevice = nullptr;
     ALCcontext* m_ownContext = nullptr;
     ALCcontext* m_context = nullptr;

@@ -16,6 +16,7 @@
 #include "client/CQVCPlayer.h"
 #include "client/CQVClientOptions.h"
 #include "client/ClientLoadScreen.h"
+#include "client/RumblePatternRecord.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCTextMessage.h"
 #include "game/CQVParty.h"
@@ -164,11 +165,12 @@ public:
     std::int32_t modalScreenOpen = 0;
 
     // What scripts set and read of the client: the full-screen effect row
-    // (-1 while none is on); the outcome of the last card game (won 1) and
+    // (kNoScreenEffect while none is on); the outcome of the last card game (won 1) and
     // its wager; the return to the main menu asked for (pending, with the
     // closing sequence, after the delay in seconds); and the two flags that
     // hold that return back while the closing sequence runs.
-    std::int32_t screenEffect = -1;
+    static constexpr std::int32_t kNoScreenEffect = -2;
+    std::int32_t screenEffect = kNoScreenEffect;
     std::int32_t cardGameWon = 0;
     std::int32_t cardGameWager = 0;
     struct MainMenuReturn {
@@ -333,10 +335,36 @@ public:
     // A countdown in milliseconds the frames run down to 0.
     float millisecondCountdown = 0.0f;
     // The game controller's motors, set each frame for this long (in
-    // microseconds) from the running rumbles, which the screen effects
-    // start.
+    // microseconds) to the largest strength each motor's running rumbles
+    // give (rumbleStrengths, left and right); still while a module loads,
+    // a fade runs or the load screen is up.
     static constexpr std::int32_t kRumbleDuration = 600000;
     void UpdateRumble(CClientExoApp& client, float step);
+    float rumbleStrengths[RumblePatternRecord::kMotorCount] = {0.0f, 0.0f};
+
+    // Screen effects, rumble and solo mode (CClientAppCore_Effects.cpp).
+    // A "VideoEffects" row: its scan noise, then its saturation with the
+    // colour modulation; a negative row, or a row of neither, only clears.
+    void SetScreenEffect(std::int32_t row);
+    void ClearScreenEffect();
+    // The patterns of the optional table "rumblepatterns" (none without
+    // it, and every start is refused), read as the rules are made.
+    void LoadRumblePatterns();
+    std::vector<RumblePatternRecord> rumblePatterns;
+    static constexpr std::size_t kActiveRumbleCapacity = 16;
+    std::vector<ActiveRumble> activeRumbles;
+    // 0 for an unknown pattern, or a looping one already playing.
+    std::int32_t StartRumble(std::int32_t pattern);
+    // The first rumble of the pattern ends: 1, or 0 when none plays it.
+    std::int32_t StopRumble(std::int32_t pattern);
+    // A footstep's row of "FootstepSounds" (kind 0) or a visual effect's of
+    // "visualeffects" (kind 1, by its number as the row label) rumbles its
+    // "RumblePattern" when the listener (the player creature, or the sound
+    // listener during a conversation) is within its "RumbleCutOff" (10
+    // without one) of the position.
+    void PlayRumbleAtPosition(std::int32_t row, std::int32_t kind, const Vector& position);
+    // The server party's solo mode flips and "k_sup_solo" runs.
+    void ToggleSoloMode();
     // A tutorial pop-up asked for, shown by the next frame with its objects
     // and value; 255 while none waits.
     static constexpr std::int32_t kNoTutorial = 255;

@@ -226,15 +226,6 @@ void CClientAppCore::UpdateCreatureTimers(float seconds)
     }
 }
 
-void CClientAppCore::UpdateRumble(CClientExoApp&, float)
-{
-    // No rumble runs before the screen effects start their patterns, so the
-    // motors are kept still.
-    if (CExoInput* const input = GetExoInput()) {
-        input->StartEffect(0, kRumbleDuration, 0.0f, 0.0f);
-    }
-}
-
 void CClientAppCore::UpdateStatusSummaryDelay()
 {
     CQVGuiInGameDirector* const director = inGameGuiDirector;

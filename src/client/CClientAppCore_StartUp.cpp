@@ -755,6 +755,7 @@ void CClientAppCore::CreateRules()
         return;
     rules = std::make_unique<CQVRules>();
     SetRules(rules.get());
+    LoadRumblePatterns();
 }
 
 void CClientAppCore::DeleteRules()

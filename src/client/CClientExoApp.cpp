@@ -440,15 +440,7 @@ void CClientExoApp::SetPauseBit(std::uint8_t bit, std::int32_t on, const std::ve
 
 void CClientExoApp::ToggleSoloMode()
 {
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr) {
-        return;
-    }
-    CQVSPartyState& party = server->GetPartyState();
-    party.SetSoloMode(party.GetSoloMode() != 0 ? 0 : 1, 1);
-    if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine()) {
-        machine->RunNamedScript(CExoText("k_sup_solo"), kInvalidObjectId, 0);
-    }
+    m_core->ToggleSoloMode();
 }
 
 bool CClientExoApp::IsTextEntryActive() const

@@ -3,15 +3,12 @@
 
 void CClientExoApp::SetScreenEffect(std::int32_t row)
 {
-    ClearScreenEffect();
-    if (row >= 0) {
-        m_core->screenEffect = row;
-    }
+    m_core->SetScreenEffect(row);
 }
 
 void CClientExoApp::ClearScreenEffect()
 {
-    m_core->screenEffect = -1;
+    m_core->ClearScreenEffect();
 }
 
 void CClientExoApp::GetCardGameResult(std::int32_t& won, std::int32_t& wager) const

@@ -37,6 +37,9 @@
 
 namespace {
 
+// A visual effect the server puts on an object rumbles by its "visualeffects" row.
+constexpr std::int32_t kVisualEffectRumble = 1;
+
 // The minors of the family the client takes.
 constexpr std::uint8_t kMinorStream = 1;
 constexpr std::uint8_t kMinorControlled = 2;
@@ -882,6 +885,7 @@ bool CQVCMessage::ReadVisualEffectChanges(CQVCObject* object)
         }
         if (change == 'A') {
             object->AddVisualEffect(effect, 0, target, kInvalidObjectId, node, 0, Vector{});
+            m_app.GetCore()->PlayRumbleAtPosition(effect, kVisualEffectRumble, object->GetPosition());
         } else if (change == 'D') {
             object->RemoveVisualEffect(effect);
         }
@@ -1077,6 +1081,7 @@ bool CQVCMessage::HandleVisualEffectAt()
         }
         carrier->AddVisualEffect(effect, duration > 0.0f ? 0 : 1, source, second, sourceNode, targetNode,
                                  target != kInvalidObjectId ? Vector{} : location);
+        m_app.GetCore()->PlayRumbleAtPosition(effect, kVisualEffectRumble, carrier->GetPosition());
         return true;
     }
     if (IsReadPastEnd() || HasUnreadData() || !location.IsFinite()) {
@@ -1093,5 +1098,6 @@ bool CQVCMessage::HandleVisualEffectAt()
         return false;
     }
     carrier->AddVisualEffect(effect, 1, kInvalidObjectId, kInvalidObjectId, 0, 0, location);
+    m_app.GetCore()->PlayRumbleAtPosition(effect, kVisualEffectRumble, carrier->GetPosition());
     return true;
 }

@@ -189,6 +189,7 @@ public:
     // and the in-game GUI director's fades, cheat flag and leader to
     // restore.
     void StartFade(std::int32_t type, const Vector& colour, float delay, float duration) override;
+    void StartRumble(std::int32_t pattern) override;
     void SetScreenEffect(std::int32_t row) override;
     void ShowGalaxyMap(std::int32_t planet) override;
     void ClearScreenEffect() override;

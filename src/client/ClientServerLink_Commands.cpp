@@ -12,6 +12,11 @@ void ClientServerLink::StartFade(std::int32_t type, const Vector& colour, float 
     }
 }
 
+void ClientServerLink::StartRumble(std::int32_t pattern)
+{
+    m_app.GetCore()->StartRumble(pattern);
+}
+
 void ClientServerLink::SetScreenEffect(std::int32_t row)
 {
     m_app.SetScreenEffect(row);

@@ -1,10 +1,13 @@
 #include "exobase/CExoInput.h"
 
+#include <algorithm>
+
 #include "exobase/CExoInputEventDesc.h"
 #include "exobase/CExoInputInternal.h"
 #include "exobase/InputControls.h"
 #include "platform/DeviceServices.h"
 #include "platform/DisplayMetrics.h"
+#include "platform/dinput/GameControllers.h"
 
 namespace {
 
@@ -264,9 +267,10 @@ void CExoInput::ClearBusy()
     m_internal->SetBusy(false);
 }
 
-std::int32_t CExoInput::StartEffect(std::int32_t, std::int32_t, float, float)
+std::int32_t CExoInput::StartEffect(std::int32_t, std::int32_t duration, float strength, float secondStrength)
 {
-    return 0;
+    const auto milliseconds = static_cast<std::uint32_t>(std::max(duration, 0) / 1000);
+    return Zel::GameControllerRumble(strength, secondStrength, milliseconds) > 0 ? 1 : 0;
 }
 
 std::int32_t CExoInput::QueryDeviceChange()

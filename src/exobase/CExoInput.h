@@ -157,9 +157,13 @@ public:
     void SetPauseHold(bool held) { m_pauseHeld = held; }
     bool IsPauseHeld() const { return m_pauseHeld; }
 
-    // Force feedback, device changes and keep-alives need nothing here.
+    // Runs the game controllers' two motors (strength the left, low
+    // frequency one, secondStrength the right; each 0..1) for the duration
+    // in microseconds; 1 when a controller took it. Every controller
+    // rumbles alike, whatever the device.
     std::int32_t StartEffect(std::int32_t device, std::int32_t duration, float strength,
                              float secondStrength);
+    // Device changes and keep-alives need nothing here.
     std::int32_t QueryDeviceChange();
     void Refresh();
     void KeepAlive();

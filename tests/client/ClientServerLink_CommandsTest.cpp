@@ -40,14 +40,16 @@ protected:
 
 TEST_F(ClientServerLinkCommandsTest, TheScreenEffectCardGameAndMenuReturnReachTheClient)
 {
-    EXPECT_EQ(Core().screenEffect, -1);
-    Link().SetScreenEffect(4);
-    EXPECT_EQ(Core().screenEffect, 4);
-    Link().SetScreenEffect(-2);
-    EXPECT_EQ(Core().screenEffect, -1) << "a negative row only clears it";
+    // Without an effects table a row only clears the effect in force.
+    Core().screenEffect = 4;
     Link().SetScreenEffect(2);
+    EXPECT_EQ(Core().screenEffect, CClientAppCore::kNoScreenEffect);
+    Core().screenEffect = 4;
     Link().ClearScreenEffect();
-    EXPECT_EQ(Core().screenEffect, -1);
+    EXPECT_EQ(Core().screenEffect, CClientAppCore::kNoScreenEffect);
+    Core().rumblePatterns.resize(1);
+    Link().StartRumble(0);
+    EXPECT_EQ(Core().activeRumbles.size(), 1u);
 
     Core().cardGameWon = 1;
     Core().cardGameWager = 300;

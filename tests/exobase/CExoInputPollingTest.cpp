@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ExoInputFixture.h"
 #include "platform/GamepadSticks.h"
 #include "platform/win32/MessageQueue.h"
@@ -330,6 +332,22 @@ TEST_F(CExoInputPollingTest, KeysTypedIntoTextAreNotCollected)
     m_input->SetAcquired(false);
     Tap(SDL_SCANCODE_A);
     EXPECT_EQ(Collect(kGame), EventValues{});
+}
+
+// The motors' strengths reach every controller through SDL's rumble, the
+// left the low frequency one; stopping sends nothing but zeros.
+TEST_F(CExoInputPollingTest, AnEffectRumblesEveryConnectedPadAtItsStrengths)
+{
+    ConnectPadAtStart();
+    m_pads.push_back(std::make_unique<VirtualGamepad>("Second Pad"));
+    EXPECT_EQ(m_input->StartEffect(0, 600000, 0.25f, 1.0f), 1);
+    for (const auto& pad : m_pads) {
+        EXPECT_EQ(pad->GetRumble().low, 16383);
+        EXPECT_EQ(pad->GetRumble().high, 65535);
+    }
+    EXPECT_EQ(m_input->StartEffect(0, 600000, 0.0f, std::numeric_limits<float>::quiet_NaN()), 1);
+    EXPECT_EQ(m_pads.front()->GetRumble().low, 0);
+    EXPECT_EQ(m_pads.front()->GetRumble().high, 0) << "no number is no strength";
 }
 
 } // namespace

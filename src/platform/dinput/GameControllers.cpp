@@ -1,6 +1,8 @@
 #include "platform/dinput/GameControllers.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 
 #include "platform/DeviceServices.h"
@@ -147,6 +149,36 @@ void GameControllerHandleEvent(const SDL_Event& event)
 {
     if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
         GameControllerRefresh();
+}
+
+int GameControllerRumble(float low, float high, std::uint32_t milliseconds)
+{
+    auto& manager = Manager();
+    std::lock_guard lock(manager.lock);
+    const auto magnitude = [](float strength) {
+        return static_cast<Uint16>(std::clamp(std::isfinite(strength) ? strength : 0.0f, 0.0f, 1.0f) * 65535.0f);
+    };
+    const Uint16 lowMagnitude = magnitude(low);
+    const Uint16 highMagnitude = magnitude(high);
+    int reached = 0;
+    for (auto& slot : manager.slots) {
+        if (!slot.controller)
+            continue;
+        if (SDL_GameControllerRumble(slot.controller, lowMagnitude, highMagnitude, milliseconds) == 0) {
+            ++reached;
+            continue;
+        }
+        if (slot.haptic && slot.effect >= 0) {
+            SDL_HapticEffect effect{};
+            effect.type = SDL_HAPTIC_LEFTRIGHT;
+            effect.leftright.length = SDL_HAPTIC_INFINITY;
+            effect.leftright.large_magnitude = lowMagnitude;
+            effect.leftright.small_magnitude = highMagnitude;
+            if (SDL_HapticUpdateEffect(slot.haptic, slot.effect, &effect) == 0)
+                ++reached;
+        }
+    }
+    return reached;
 }
 
 SDL_GameController* GetGameControllerInSlot(std::size_t slot)

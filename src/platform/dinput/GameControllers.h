@@ -32,5 +32,10 @@ namespace Zel {
 void GameControllerHandleEvent(const SDL_Event& event);
 // The controller in a slot, or null when the slot is free.
 SDL_GameController* GetGameControllerInSlot(std::size_t slot);
+// Every open controller's motors run at these strengths (0..1, the low
+// frequency motor left, the high one right) for the milliseconds, through
+// SDL's controller rumble, or the haptic device's left-right effect for a
+// controller SDL cannot rumble. Returns the controllers reached.
+int GameControllerRumble(float low, float high, std::uint32_t milliseconds);
 
 } // namespace Zel

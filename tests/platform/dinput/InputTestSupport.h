@@ -115,6 +115,8 @@ public:
         description.naxes = static_cast<Uint16>(axes);
         description.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
         description.name = name;
+        description.userdata = this;
+        description.Rumble = &RecordRumble;
         const int index = SDL_JoystickAttachVirtualEx(&description);
         EXPECT_GE(index, 0) << SDL_GetError();
         m_joystick = SDL_JoystickOpen(index);
@@ -151,6 +153,15 @@ public:
         SDL_JoystickSetVirtualAxis(m_joystick, axis, static_cast<Sint16>(raw));
     }
 
+    // The motor strengths SDL last asked the controller for (low
+    // frequency, high frequency) and how often it asked.
+    struct Rumble {
+        Uint16 low = 0;
+        Uint16 high = 0;
+        int calls = 0;
+    };
+    const Rumble& GetRumble() const { return m_rumble; }
+
     void Detach()
     {
         if (!m_joystick)
@@ -163,7 +174,17 @@ public:
     }
 
 private:
+    static int SDLCALL RecordRumble(void* userdata, Uint16 low, Uint16 high)
+    {
+        Rumble& rumble = static_cast<VirtualGamepad*>(userdata)->m_rumble;
+        rumble.low = low;
+        rumble.high = high;
+        ++rumble.calls;
+        return 0;
+    }
+
     SDL_Joystick* m_joystick = nullptr;
+    Rumble m_rumble;
 };
 
 } // namespace Zel::Test
