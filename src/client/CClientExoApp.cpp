@@ -438,6 +438,15 @@ void CClientExoApp::SetPauseBit(std::uint8_t bit, std::int32_t on, const std::ve
     m_core->SetTimeFreeze(bit, on != 0, exemptClientIds != nullptr ? *exemptClientIds : std::vector<ObjectId>());
 }
 
+std::int32_t CClientExoApp::GiveItemToCreature(ObjectId clientId, const CResName& templateName)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr &&
+                   server->GiveItemFromTemplate(CServerExoApp::ServerIdFromClientId(clientId), templateName)
+               ? 1
+               : 0;
+}
+
 void CClientExoApp::ToggleSoloMode()
 {
     m_core->ToggleSoloMode();

@@ -432,6 +432,9 @@ public:
 
     CClientAppCore* GetCore() const { return m_core.get(); }
     // Whether the area map covers the unexplored cells with its fog.
+    // One item of the "UTI " template into the inventory of the creature
+    // behind the client id, made by the server; 0 when it could not be.
+    std::int32_t GiveItemToCreature(ObjectId clientId, const CResName& templateName);
     bool GetMapFogEnabled() const;
     void SetMapFogEnabled(bool enabled);
 

@@ -420,6 +420,12 @@ void CQVCArea::ApplyLighting()
     SetFogColor(light.fogColor);
 }
 
+void CQVCArea::ResetLighting()
+{
+    SetNight(false);
+    ApplyLighting();
+}
+
 void CQVCArea::SetFogColor(const Vector& color)
 {
     if (m_scene != nullptr) {

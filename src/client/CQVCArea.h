@@ -128,6 +128,8 @@ public:
     void SetNight(bool night);
     bool IsNight() const { return m_night; }
     void ApplyLighting();
+    // The console's "bright": the area shows its day light again.
+    void ResetLighting();
     // The fog colour goes to the scene and becomes the clear colour.
     void SetFogColor(const Vector& color);
 

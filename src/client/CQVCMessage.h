@@ -320,6 +320,11 @@ public:
     bool SendLevelUp(const CQVCCreatureStats& before, const CQVCCreatureStats& after);
     // 28/10: the client shows the journal, and asks for what it lacks.
     bool SendJournalOpen();
+    // The console's cheats (15/2, 15/4, no body): healing the player's
+    // creature, with the "HEAL_PLAYER" sound first, and the party's
+    // members kept above 0 hit points.
+    bool SendCheatHeal();
+    bool SendCheatInvulnerability();
     // 13/1: whether the client shows the inventory.
     bool SendGuiInventoryOpen(bool open);
     // 25/2: the container panel closed, the container's items taken when

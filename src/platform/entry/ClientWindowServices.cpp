@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "client/CClientExoApp.h"
-#include "client/CQVClientOptions.h"
-#include "exobase/ConsoleCommand.h"
+#include "client/CheatConsoleCommands.h"
 #include "platform/entry/CAppHost.h"
 #include "server/app/CQVWorldClock.h"
 
@@ -45,28 +44,17 @@ namespace {
 
 ClientWindowServices g_services;
 
-// The console's "infiniteuses": items are used without spending charges
-// or uses until it is given again.
-void ToggleInfiniteUses()
-{
-    const CClientExoApp* client = GetHostClient();
-    if (CQVClientOptions* options = client ? client->GetOptions() : nullptr)
-        options->infiniteUses = options->infiniteUses != 0 ? 0 : 1;
-}
-
-std::unique_ptr<ConsoleCommand> g_infiniteUses;
-
 } // namespace
 
 void InstallClientWindowServices()
 {
     SetWindowClientServices(&g_services);
-    g_infiniteUses = std::make_unique<ConsoleCommand>("infiniteuses", &ToggleInfiniteUses);
+    InstallCheatConsoleCommands();
 }
 
 void RemoveClientWindowServices()
 {
-    g_infiniteUses.reset();
+    RemoveCheatConsoleCommands();
     SetWindowClientServices(nullptr);
 }
 

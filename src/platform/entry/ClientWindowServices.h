@@ -19,8 +19,7 @@ public:
 };
 
 // Registers the services with the render window (the client's start-up),
-// with the console commands that act on the client ("infiniteuses"), and
-// removes them (its shutdown).
+// with the console's cheat commands, and removes them (its shutdown).
 void InstallClientWindowServices();
 void RemoveClientWindowServices();
 

@@ -289,9 +289,10 @@ TEST_F(WinMainTest, TheWindowReadsTheClientOnceItHasStarted)
 
 TEST_F(WinMainTest, TheConsoleTogglesInfiniteUsesOnceTheClientHasStarted)
 {
+    WriteSettings("[Game Options]\nEnableCheats=1\n");
     std::vector<std::int32_t> seen;
     m_hooks.step = [&] {
-        if (!seen.empty()) {
+        if (!seen.empty() || GetServerExoApp() == nullptr) {
             return;
         }
         const CQVClientOptions* options = GetHostClient()->GetOptions();
