@@ -291,7 +291,13 @@ void MarkConsoleCheat()
     }
 }
 
-std::vector<std::unique_ptr<ConsoleCommand>> g_commands;
+// Never destroyed at exit: the console's table may be gone by then, and a
+// program that ends without removing the commands leaves them in place.
+std::vector<std::unique_ptr<ConsoleCommand>>& Commands()
+{
+    static auto* const commands = new std::vector<std::unique_ptr<ConsoleCommand>>();
+    return *commands;
+}
 
 } // namespace
 
@@ -397,11 +403,11 @@ void SetPlayerAbility(std::int32_t ability, const char* argument)
 
 void InstallCheatConsoleCommands()
 {
-    if (!g_commands.empty()) {
+    if (!Commands().empty()) {
         return;
     }
     const auto add = [](const char* word, auto function) {
-        g_commands.push_back(std::make_unique<ConsoleCommand>(word, function));
+        Commands().push_back(std::make_unique<ConsoleCommand>(word, function));
     };
     add("heal", &Heal);
     add("setcomputeruse", &SetSkill<0>);
@@ -442,5 +448,5 @@ void InstallCheatConsoleCommands()
 
 void RemoveCheatConsoleCommands()
 {
-    g_commands.clear();
+    Commands().clear();
 }

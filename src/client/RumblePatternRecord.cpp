@@ -49,7 +49,7 @@ float RumbleCurve::StrengthAt(float t, bool looping) const
     lastSegment = segment;
     const float span = keys[segment + 1] - keys[segment];
     const float along = (t - keys[segment]) / span;
-    return strengths[segment] + (strengths[segment + 1] - strengths[segment]) * along;
+    return std::clamp(strengths[segment] + (strengths[segment + 1] - strengths[segment]) * along, 0.0f, 1.0f);
 }
 
 float RumblePatternRecord::StrengthAt(std::int32_t motor, float t) const
