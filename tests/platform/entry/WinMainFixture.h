@@ -35,6 +35,7 @@
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiClassSelection.h"
@@ -682,6 +683,23 @@ struct RunningGame {
     // The client's copy of him; null until its add record came.
     const CQVCCreature* shown = nullptr;
 };
+
+// The client's GUI director once the game on the quay has been entered:
+// the module's camera shows it, the traveller stands in it, the heads-up
+// display is up and the module's fade-in has run; null before. A panel a
+// test adds earlier could be covered (the fade takes the taps until it
+// clears) or lose the keyboard to a step of the entry that a slow machine
+// reaches later.
+inline CQVGuiDirector* DirectorOverTheQuay(CClientExoApp* client)
+{
+    CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+    if (module == nullptr || module->GetCamera() == nullptr ||
+        client->GetCreatureById(client->GetPlayerCreatureId()) == nullptr ||
+        client->GetInGameGuiDirector() == nullptr || client->GetInGameGuiDirector()->GetMode() != 1 ||
+        client->GetInGameGuiDirector()->GetFade().duration <= 0.0f || client->GetInGameGuiDirector()->IsFading())
+        return nullptr;
+    return client->GetGuiDirector();
+}
 
 // Empty until the server runs the module and the client has its messages.
 inline std::optional<RunningGame> FindRunningGame()

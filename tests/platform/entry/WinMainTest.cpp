@@ -2253,23 +2253,6 @@ TEST_F(AppHostTest, BackgroundHandlersWithoutAHostDoNothing)
     SetAppHost(new CAppHost());
 }
 
-// The client's GUI director once the game on the quay has been entered:
-// the module's camera shows it, the traveller stands in it, the heads-up
-// display is up and the module's fade-in has run; null before. A panel a
-// test adds earlier could be covered (the fade takes the taps until it
-// clears) or lose the keyboard to a step of the entry that a slow machine
-// reaches later.
-CQVGuiDirector* DirectorOverTheQuay(CClientExoApp* client)
-{
-    CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
-    if (module == nullptr || module->GetCamera() == nullptr ||
-        client->GetCreatureById(client->GetPlayerCreatureId()) == nullptr ||
-        client->GetInGameGuiDirector() == nullptr || client->GetInGameGuiDirector()->GetMode() != 1 ||
-        client->GetInGameGuiDirector()->GetFade().duration <= 0.0f || client->GetInGameGuiDirector()->IsFading())
-        return nullptr;
-    return client->GetGuiDirector();
-}
-
 // Where a panel's control lies on the screen.
 CQVGuiExtent ControlOnScreen(const CQVGuiPanel& panel, const CQVGuiControl& control)
 {
