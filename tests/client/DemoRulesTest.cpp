@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoDataFixture.h"
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "resources/C2DA.h"
 #include "server/rules/CQVClass.h"
@@ -31,6 +32,13 @@ TEST_F(DemoRulesTest, TheSessionStartsWithTheDemoRulesLoaded)
     EXPECT_STREQ(rules->GetClass(0)->GetNameText().GetChars(), "Soldier");
     EXPECT_GT(rules->GetFeatCount(), 0);
     EXPECT_GT(rules->GetSpellTable()->GetCount(), 0);
+    // A critical hit's rumble (pattern 20): both motors fade out within
+    // half a second.
+    const std::vector<RumblePatternRecord>& patterns = client.GetCore()->rumblePatterns;
+    ASSERT_EQ(patterns.size(), 21u);
+    EXPECT_EQ(patterns[20].looping, 0);
+    EXPECT_FLOAT_EQ(patterns[20].StrengthAt(0, 0.2f), 0.5f);
+    EXPECT_TRUE(patterns[20].IsFinished(0.4f));
     // Level 1 passes at no experience, so that a new character's first
     // fight brings a level-up; each level after needs more than the last.
     EXPECT_EQ(rules->GetExperienceForLevel(1), 0u);

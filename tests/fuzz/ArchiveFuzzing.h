@@ -65,12 +65,11 @@ inline void RemoveHome()
     std::filesystem::remove_all(std::getenv("HOME"), ignored);
 }
 
-// Call from LLVMFuzzerInitialize, before anything else of the engine.
-inline void SetUp()
+// A home of its own made anew, removed at exit: a run that ended without
+// its exit handlers (a crash, a time-out) leaves its folder behind, and a
+// later process given the same id must not find that one's files.
+inline void UsePrivateHome()
 {
-    // A home of its own made anew: a run that ended without its exit
-    // handlers (a crash, a time-out) leaves its folder behind, and a later
-    // process given the same id must not find that one's files.
     std::string pattern = (HomeParent() / "zerun-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("fuzz set-up");
@@ -81,6 +80,12 @@ inline void SetUp()
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     std::atexit(RemoveHome);
+}
+
+// Call from LLVMFuzzerInitialize, before anything else of the engine.
+inline void SetUp()
+{
+    UsePrivateHome();
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::perror("fuzz set-up");
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ArchiveFuzzing.h"
 #include "QuayWorld.h"
 #include "client/CClientExoApp.h"
 #include "client/CheatConsoleCommands.h"
@@ -37,6 +38,8 @@ void StartWorld()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The settings file the rule reads lies in a home of the target's own.
+    ArchiveFuzzing::UsePrivateHome();
     DemoDataFuzzing::ServeDemoData();
     Require(CExoSettingsFile().WriteEntry(CExoText("1"), CExoText(kSettingsFileName), CExoText("Game Options"),
                                           CExoText("EnableCheats")));

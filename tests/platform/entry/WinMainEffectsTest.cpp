@@ -141,6 +141,8 @@ TEST_F(WinMainTest, TheHideKeyClearsTheInterfaceWhileHeldAndTheSoloKeyGoesSolo)
     const std::string shotName = "{kApplicationSupportFolderType}\\interfaceshot";
     // The band of the display's upper row of squares.
     const CQVGuiExtent hudBand{260, 10, 420, 50};
+    // Each frame is a thirtieth of a second, however long it takes to draw.
+    m_hooks.pumpMicroseconds = 33333;
     int stage = 0;
     std::uint64_t stageFrame = 0;
     std::array<std::string, 4> shots;
@@ -149,7 +151,8 @@ TEST_F(WinMainTest, TheHideKeyClearsTheInterfaceWhileHeldAndTheSoloKeyGoesSolo)
     std::int32_t soloBefore = -1;
     std::int32_t soloAfter = -1;
     bool asked = false;
-    CQVGuiExtent okButton{};
+    std::uint64_t askedFrame = 0;
+    CQVGuiExtent questionBox{};
     ControlClick click;
     const CQVGuiControl* clicking = nullptr;
     const CQVGuiPanel* clickingOn = nullptr;
@@ -199,10 +202,15 @@ TEST_F(WinMainTest, TheHideKeyClearsTheInterfaceWhileHeldAndTheSoloKeyGoesSolo)
             PushKey(SDLK_v, "v");
             return;
         case 6:
+            // The question fades in over its first frames.
+            if (gui->HasPanel(&query) != 0 && askedFrame == 0)
+                askedFrame = Zel::GetFramesDrawn();
+            if (askedFrame != 0 && Zel::GetFramesDrawn() < askedFrame + 12) {
+                --stage;
+                return;
+            }
             asked = gui->HasPanel(&query) != 0;
-            okButton = query.GetOkButton().GetExtent();
-            okButton.left += query.GetScreenRect().left;
-            okButton.top += query.GetScreenRect().top;
+            questionBox = query.GetScreenRect();
             shoot();
             return;
         case 7:
@@ -226,7 +234,7 @@ TEST_F(WinMainTest, TheHideKeyClearsTheInterfaceWhileHeldAndTheSoloKeyGoesSolo)
     EXPECT_GT(MeanDifference(shots[0], shots[1], hudBand), 20.0) << "the display is gone while the key is held";
     EXPECT_LT(MeanDifference(shots[0], shots[2], hudBand), 5.0) << "and back after";
     ASSERT_TRUE(asked);
-    EXPECT_GT(MeanDifference(shots[2], shots[3], okButton), 10.0) << "the question shows its OK";
+    EXPECT_GT(MeanDifference(shots[2], shots[3], questionBox), 10.0) << "the question is on the screen";
     EXPECT_EQ(soloAfter, 1);
 }
 
