@@ -79,6 +79,7 @@
 #include "gui/frontend/CQVGuiLevelUpCharGen.h"
 #include "gui/frontend/CQVGuiLevelUpPanel.h"
 #include "gui/frontend/CQVGuiSkillsCharGen.h"
+#include "gui/ingame/CQVGuiInGameAbilities.h"
 #include "gui/ingame/CQVGuiInGameCharacter.h"
 #include "gui/ingame/CQVGuiSkillInfoBox.h"
 #include "gui/ingame/CQVGuiInGameEquip.h"
@@ -2885,20 +2886,21 @@ private:
 // The character sheet by the player's clicks: after the wrecker falls (the
 // test strikes him down, as a fight ends) the menu bar's character tab shows
 // the sheet with the traveller's name in the shared blue and his ochre coat
-// in the preview; the behaviour
-// button, the second row and Accept change his AI behaviour; the automatic
-// level-up's button and the question's OK raise his level with the fight's
-// experience.
+// in the preview; the behaviour button, the second row and Accept change his
+// AI behaviour; the automatic level-up's button and the question's OK raise
+// his level with the fight's experience; the bar's abilities page lists his
+// feats on its feats tab.
 TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehaviourAndLevelHimUp)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 100000;
     const GuiDisplay display;
     const std::string shotName = "{kApplicationSupportFolderType}\\sheetshot";
-    enum class Stage { Sheet, Shoot, ReadShot, Scripts, Row, Accept, Auto, Ok, Level, Done };
+    enum class Stage { Sheet, Shoot, ReadShot, Scripts, Row, Accept, Auto, Ok, Level, AbilitiesTab, FeatsTab, Feats, Done };
     StageScript<Stage> script(Stage::Sheet);
     SheetAfterTheFight toTheSheet;
     ControlClick click;
+    std::vector<std::int32_t> listedFeats;
     CQVGuiExtent nameLabel;
     CQVGuiExtent preview;
     std::string tga;
@@ -2971,14 +2973,43 @@ TEST_F(WinMainTest, TheCharacterSheetShowsTheTravellerAndItsClicksChooseHisBehav
         case Stage::Level:
             levelAfter = traveller->GetStatistics().GetTotalLevel(0);
             if (levelAfter > levelBefore || script.FramesInStage() > 20)
-                script.Next(Stage::Done);
+                script.Next(Stage::AbilitiesTab);
             return;
+        case Stage::AbilitiesTab: {
+            // The bar's next page: the abilities, then its feats tab.
+            CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(*client);
+            if (bar != nullptr && director->GetTopModalPanel() != &director->GetMessageBox() &&
+                script.FramesInStage() >= 4 && click.Step(*bar, bar->GetPageButton(CQVGuiInGameDirector::kAbilitiesPage)))
+                script.Next(Stage::FeatsTab);
+            return;
+        }
+        case Stage::FeatsTab: {
+            auto* const abilities =
+                dynamic_cast<CQVGuiInGameAbilities*>(inGame->GetMenuPage(CQVGuiInGameDirector::kAbilitiesPage));
+            if (abilities != nullptr && director->HasPanel(abilities) != 0 && script.FramesInStage() >= 4 &&
+                click.Step(*abilities, abilities->GetTab(CQVGuiInGameAbilities::kFeats)))
+                script.Next(Stage::Feats);
+            return;
+        }
+        case Stage::Feats: {
+            auto* const abilities =
+                dynamic_cast<CQVGuiInGameAbilities*>(inGame->GetMenuPage(CQVGuiInGameDirector::kAbilitiesPage));
+            if (abilities->GetMode() != CQVGuiInGameAbilities::kFeats || script.FramesInStage() < 3)
+                return;
+            const CQVGuiSkillFlowList& rows = abilities->GetFeatRows();
+            for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+                listedFeats.push_back(rows.GetRow(row)->GetNodeId(0));
+            script.Next(Stage::Done);
+            return;
+        }
         case Stage::Done:
             return;
         }
     };
     RunEntry(ScriptedHooks::Action::None);
     ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+    // Feat 1, the traveller's steady aim, heads a row of the feats tab.
+    EXPECT_NE(std::find(listedFeats.begin(), listedFeats.end(), 1), listedFeats.end());
     // The sheet's labels in the shared blue (0, 168, 250) where its name
     // stands.
     ASSERT_GT(tga.size(), 18u);
