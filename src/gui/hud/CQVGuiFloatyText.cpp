@@ -16,13 +16,15 @@ std::int16_t Clamped(std::int32_t value)
 CQVGuiFloatyText::CQVGuiFloatyText(::ObjectId object, const CExoText& text, const Vector& colour, float seconds)
     : SecondsLeft(seconds), Duration(seconds), ObjectId(object)
 {
-    CQVGuiTextInfo& style = m_text.GetStyle();
+    // A label made here has no drawn string until it is styled.
+    CQVGuiTextInfo style;
     style.SetFontName(kFont);
     style.SetAlignment(kAlignment);
     style.SetText(text);
     style.SetBaseColor(colour);
     style.SetColor(colour);
     style.SetAlpha(1.0f);
+    m_text.SetStyle(CQVGuiExtent{}, style, 1.0f);
     SetPointerTransparent(true);
     SetExtent({0, 0, kWidth, LineHeight()});
 }

@@ -28,6 +28,7 @@ constexpr std::int32_t kCaptionWidth = 250;
 constexpr std::int32_t kCaptionHeight = 40;
 constexpr std::uint8_t kCaptionAlignment = 36;
 constexpr const char* kCaptionFont = "dialogfont16x16";
+constexpr Vector kCaptionColour{0.0f, 0.66f, 0.98f};
 constexpr std::int32_t kPauseReason = 0;
 
 // Each row's fills, normal then highlighted; the party row's are its
@@ -99,11 +100,14 @@ void GamepadMenu::Layout(bool first)
             label.SetVisible(true);
             const CExoText caption = GetCaption(row);
             label.SetText(caption);
-            CQVGuiTextInfo& text = GetCaptionButton(row).GetCaption().GetStyle();
-            text.SetColor(Vector{0.0f, 0.66f, 0.98f});
-            text.SetText(caption);
-            text.SetAlignment(kCaptionAlignment);
+            // A caption made here has no drawn string until it is styled.
+            CQVGuiTextInfo text;
             text.SetFontName(kCaptionFont);
+            text.SetBaseColor(kCaptionColour);
+            text.SetColor(kCaptionColour);
+            text.SetAlignment(kCaptionAlignment);
+            text.SetText(caption);
+            GetCaptionButton(row).GetCaption().SetStyle(CQVGuiExtent{}, text, 1.0f);
             AddControl(&GetCaptionButton(row));
             AddControl(&label);
         }

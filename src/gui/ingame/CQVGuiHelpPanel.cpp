@@ -84,18 +84,10 @@ void SetBothFills(CQVGuiButton& button, const CResName& fill)
     }
 }
 
-// The texture's size; 0 x 0 when it cannot be loaded.
-void ImageSize(const std::string& name, std::int32_t& width, std::int32_t& height)
+void SizeOf(const std::unique_ptr<CVorGUIImage>& image, std::int32_t& width, std::int32_t& height)
 {
-    width = 0;
-    height = 0;
-    if (name.empty())
-        return;
-    const std::unique_ptr<CVorGUIImage> image = CVorGUIImage::New(name.c_str());
-    if (image == nullptr)
-        return;
-    width = image->GetWidth();
-    height = image->GetHeight();
+    width = image != nullptr ? image->GetWidth() : 0;
+    height = image != nullptr ? image->GetHeight() : 0;
 }
 
 CQVGuiExtent Bottom(const CQVGuiExtent& rect)
@@ -149,6 +141,28 @@ void HelpPanel::HandleInputEvent(std::int32_t event, bool pressed)
         m_hud.NextHelpPage();
 }
 
+void HelpPanel::Update(float timeStep)
+{
+    CQVGuiPanel::Update(timeStep);
+    m_hud.PlaceHelpPage(HelpPage);
+}
+
+void HelpPanel::MeasurePictures(const std::string& page, const std::string& hint)
+{
+    m_pageMeasure = page.empty() ? nullptr : CVorGUIImage::New(page.c_str());
+    m_hintMeasure = hint.empty() ? nullptr : CVorGUIImage::New(hint.c_str());
+}
+
+void HelpPanel::PageSize(std::int32_t& width, std::int32_t& height) const
+{
+    SizeOf(m_pageMeasure, width, height);
+}
+
+void HelpPanel::HintSize(std::int32_t& width, std::int32_t& height) const
+{
+    SizeOf(m_hintMeasure, width, height);
+}
+
 void HelpPanel::OnPageAccept(CQVGuiControl* control)
 {
     (void)control;
@@ -197,11 +211,33 @@ void CQVGuiMainInterface::ShowHelpPage(std::int32_t page)
     int screenHeight = kReferenceHeight;
     const bool phone = Zel::GetGameScreenSize(&screenWidth, &screenHeight) == 1;
     const std::string name = HelpImageName(page, phone, screenWidth);
-    CQVGuiButton& image = panel.GetPageImage();
-    SetBothFills(image, CResName(name.c_str()));
+    SetBothFills(panel.GetPageImage(), CResName(name.c_str()));
+    const bool tutorial = page >= kFirstTutorialPage && page <= kLastPage;
+    std::string hint;
+    if (tutorial) {
+        char hintName[32];
+        std::snprintf(hintName, sizeof hintName, "ios_tut_h1%s", LanguageSuffix());
+        hint = hintName;
+        SetBothFills(panel.GetHintImage(), CResName(hintName));
+    }
+    panel.GetHintImage().SetVisible(tutorial);
+    panel.MeasurePictures(name, hint);
+    PlaceHelpPage(page);
+    panel.SetOpenSound(kOpenSound);
+    m_director->AddPanel(&panel, CQVGuiDirector::kAddModal, true);
+}
+
+void CQVGuiMainInterface::PlaceHelpPage(std::int32_t page)
+{
+    if (m_helpPanelPanel == nullptr)
+        return;
+    CQVGuiHelpPanel& panel = *m_helpPanelPanel;
+    int screenWidth = kReferenceWidth;
+    int screenHeight = kReferenceHeight;
+    const bool phone = Zel::GetGameScreenSize(&screenWidth, &screenHeight) == 1;
     std::int32_t w = 0;
     std::int32_t h = 0;
-    ImageSize(name, w, h);
+    panel.PageSize(w, h);
     if (page == 1 && phone && screenWidth > 1200 && w > 0)
         w = screenWidth;
     const std::int32_t b = kReferenceHeight - screenHeight;
@@ -218,25 +254,19 @@ void CQVGuiMainInterface::ShowHelpPage(std::int32_t page)
             rect = {equipment.left - w, Bottom(equipment).top + 30 - lift, w, h};
         }
     }
-    image.SetExtent(rect);
-
-    CQVGuiButton& hint = panel.GetHintImage();
-    const bool tutorial = page >= kFirstTutorialPage && page <= kLastPage;
-    hint.SetVisible(tutorial);
-    if (tutorial) {
-        char hintName[32];
-        std::snprintf(hintName, sizeof hintName, "ios_tut_h1%s", LanguageSuffix());
-        SetBothFills(hint, CResName(hintName));
-        std::int32_t hw = 0;
-        std::int32_t hh = 0;
-        ImageSize(hintName, hw, hh);
-        const CQVGuiExtent help = m_helpButton.GetExtent();
-        hint.SetExtent(hw > 0 && hh > 0 ? CQVGuiExtent{help.left + help.width / 2 - hw,
-                                                       Bottom(help).top - 10 - lift, hw, hh}
-                                        : CQVGuiExtent{});
-    }
-    panel.SetOpenSound(kOpenSound);
-    m_director->AddPanel(&panel, CQVGuiDirector::kAddModal, true);
+    if (!(panel.GetPageImage().GetExtent() == rect))
+        panel.GetPageImage().SetExtent(rect);
+    if (!panel.GetHintImage().IsVisible())
+        return;
+    std::int32_t hw = 0;
+    std::int32_t hh = 0;
+    panel.HintSize(hw, hh);
+    const CQVGuiExtent help = m_helpButton.GetExtent();
+    const CQVGuiExtent hint = hw > 0 && hh > 0
+                                  ? CQVGuiExtent{help.left + help.width / 2 - hw, Bottom(help).top - 10 - lift, hw, hh}
+                                  : CQVGuiExtent{};
+    if (!(panel.GetHintImage().GetExtent() == hint))
+        panel.GetHintImage().SetExtent(hint);
 }
 
 void CQVGuiMainInterface::NextHelpPage()

@@ -172,6 +172,9 @@ public:
     void OpenHelp(std::int32_t page);
     void SetPendingHelpPage(std::int32_t page) { m_pendingHelpPage = page; }
     void ShowHelpPage(std::int32_t page);
+    // The page and its hint placed by their pictures' sizes (the help
+    // panel's update places them again as the pictures load).
+    void PlaceHelpPage(std::int32_t page);
     // The next page of the tour; past its end (or after a tutorial page)
     // the panel closes.
     void NextHelpPage();

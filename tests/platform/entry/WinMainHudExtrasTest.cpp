@@ -66,7 +66,7 @@ TEST_F(WinMainTest, APadsMenuButtonOpensTheGamepadMenuBesideTheMinimapAndItsHelp
     // SDL drops the pad's presses.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const std::string shotName = "{kApplicationSupportFolderType}\\gamepadmenushot";
-    enum class Stage { Quay, Attach, Connected, Menu, Shoot, Read, Up, Help, Turn, Closed, Done };
+    enum class Stage { Quay, Attach, Connected, Menu, Shoot, Read, Up, Help, ShootHelp, Turn, Closed, Done };
     Stage stage = Stage::Quay;
     std::uint64_t stageFrame = 0;
     const auto next = [&](Stage to) {
@@ -89,6 +89,8 @@ TEST_F(WinMainTest, APadsMenuButtonOpensTheGamepadMenuBesideTheMinimapAndItsHelp
     std::array<int, 2> explored{};
     std::array<int, 2> fogged{};
     std::string firstPage;
+    CQVGuiExtent pageOnScreen{};
+    std::string helpShot;
     int turns = 0;
     bool pausedUnderHelp = false;
     bool resumed = false;
@@ -191,6 +193,16 @@ TEST_F(WinMainTest, APadsMenuButtonOpensTheGamepadMenuBesideTheMinimapAndItsHelp
             }
             firstPage = hud->GetHelpPanel().GetPageImage().GetBorder().GetStyle().GetFill().GetCString();
             pausedUnderHelp = client.IsGamePaused();
+            pageOnScreen = hud->GetHelpPanel().GetPageImage().GetExtent();
+            pageOnScreen.left += hud->GetHelpPanel().GetScreenRect().left;
+            pageOnScreen.top += hud->GetHelpPanel().GetScreenRect().top;
+            client.RequestScreenshot(CExoText(shotName.c_str()));
+            next(Stage::ShootHelp);
+            return;
+        case Stage::ShootHelp:
+            if (inStage < 2)
+                return;
+            helpShot = TakeScreenshotFile(shotName);
             next(Stage::Turn);
             return;
         case Stage::Turn:
@@ -232,6 +244,11 @@ TEST_F(WinMainTest, APadsMenuButtonOpensTheGamepadMenuBesideTheMinimapAndItsHelp
     ExpectColourNear(RgbAt(tga, fogged[0], fogged[1]), {0, 0, 0}, "the fog");
     EXPECT_EQ(firstPage, "ios_help_1") << "the help row opens the tour's first page";
     EXPECT_TRUE(pausedUnderHelp);
+    // The first page's card, centred on the screen at its picture's size.
+    EXPECT_EQ(pageOnScreen, (CQVGuiExtent{(1024 - DataTools::kHelpPageWidth) / 2, (768 - DataTools::kHelpPageHeight) / 2,
+                                          DataTools::kHelpPageWidth, DataTools::kHelpPageHeight}));
+    ASSERT_GT(helpShot.size(), 18u);
+    ExpectColourNear(RgbAt(helpShot, 512, 384 + 40), Rgb(HudExtrasColour("ios_help_1")), "the first help page");
     EXPECT_EQ(turns, 4) << "a connected pad's tour has four pages";
     EXPECT_TRUE(resumed) << "the game resumes as the tour ends";
 }
