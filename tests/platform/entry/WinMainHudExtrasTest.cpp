@@ -1,7 +1,8 @@
 // The heads-up display's extras through the program: on the quay a virtual
 // gamepad's menu button opens the gamepad menu over the paused game, with
 // the minimap beside it showing the chart where the traveller has been and
-// the fog over the rest; the pad's up and accept take the menu's help row,
+// the fog over the rest, and the hostile arrow at the margin's edge pointing
+// at the wrecker off the screen's left; the pad's up and accept take the menu's help row,
 // which opens the help tour, and accepts turn its pages until it closes.
 #include <gtest/gtest.h>
 
@@ -35,9 +36,19 @@ namespace {
 constexpr int kMenuButton = SDL_CONTROLLER_BUTTON_Y;
 constexpr int kAcceptButton = SDL_CONTROLLER_BUTTON_A;
 constexpr int kUpButton = SDL_CONTROLLER_BUTTON_DPAD_UP;
-// The chart's colour where it is explored ("lbl_maptw_quay"), under the
-// menu's shade (black at 150/255).
-constexpr std::array<int, 3> kShadedChartColour{70 * 105 / 255, 100 * 105 / 255, 120 * 105 / 255};
+// A colour under the menu's shade (black at 150/255).
+std::array<int, 3> Shaded(const std::array<int, 3>& colour)
+{
+    return {colour[0] * 105 / 255, colour[1] * 105 / 255, colour[2] * 105 / 255};
+}
+
+// Where a panel's control lies on the screen.
+CQVGuiExtent ControlRect(const CQVGuiPanel& panel, const CQVGuiControl& control)
+{
+    const CQVGuiExtent place = panel.GetScreenRect();
+    const CQVGuiExtent extent = control.GetExtent();
+    return {place.left + extent.left, place.top + extent.top, extent.width, extent.height};
+}
 
 std::array<int, 3> RgbAt(const std::string& tga, int x, int y)
 {
@@ -85,6 +96,9 @@ TEST_F(WinMainTest, APadsMenuButtonOpensTheGamepadMenuBesideTheMinimapAndItsHelp
     };
     bool pausedUnderMenu = false;
     std::string mapCaption;
+    std::string reticleFill;
+    CQVGuiExtent reticle{};
+    bool reticleShown = false;
     std::string tga;
     std::array<int, 2> explored{};
     std::array<int, 2> fogged{};
@@ -155,6 +169,11 @@ TEST_F(WinMainTest, APadsMenuButtonOpensTheGamepadMenuBesideTheMinimapAndItsHelp
                 return;
             }
             pausedUnderMenu = true;
+            // The wrecker the traveller has in his sights stands off the
+            // screen's left: the hostile arrow at the margin's edge.
+            reticleFill = hud->GetTargetReticle().GetBorder().GetStyle().GetFill().GetCString();
+            reticle = ControlRect(*hud, hud->GetTargetReticle());
+            reticleShown = hud->GetTargetReticle().IsVisible();
             mapCaption = menu.GetCaptionButton(0).GetCaption().GetStyle().GetText().GetChars();
             // A point two cells right of the traveller on the minimap, and
             // one near its corner, far from where he has been.
@@ -240,7 +259,12 @@ TEST_F(WinMainTest, APadsMenuButtonOpensTheGamepadMenuBesideTheMinimapAndItsHelp
     ExpectColourNear(RgbAt(tga, 700, 400), Rgb(HudExtrasColour("ios_gpad_bg")), "the menu's background");
     ExpectColourNear(RgbAt(tga, 543, 136), Rgb(HudExtrasColour("ios_gpad_map2")), "the map row, highlighted");
     ExpectColourNear(RgbAt(tga, 543, 626), Rgb(HudExtrasColour("ios_gpad_help")), "the help row");
-    ExpectColourNear(RgbAt(tga, explored[0], explored[1]), kShadedChartColour, "the explored chart");
+    EXPECT_TRUE(reticleShown);
+    EXPECT_EQ(reticleFill, "hostilearrow");
+    EXPECT_EQ(reticle.width, 32);
+    ExpectColourNear(RgbAt(tga, reticle.left + reticle.width / 2, reticle.top + reticle.height / 2),
+                     Shaded({250, 60, 50}), "the hostile arrow");
+    ExpectColourNear(RgbAt(tga, explored[0], explored[1]), Shaded({70, 100, 120}), "the explored chart (\"lbl_maptw_quay\")");
     ExpectColourNear(RgbAt(tga, fogged[0], fogged[1]), {0, 0, 0}, "the fog");
     EXPECT_EQ(firstPage, "ios_help_1") << "the help row opens the tour's first page";
     EXPECT_TRUE(pausedUnderHelp);
