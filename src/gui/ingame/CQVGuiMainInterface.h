@@ -137,6 +137,7 @@ public:
     // Presses the menu button of the page as the player would.
     void PressMenuButton(std::int32_t page);
     CQVGuiButton& GetMinimapButton() { return m_minimapButton; }
+    CQVGuiLabel& GetMinimapLabel() { return m_map; }
     CQVGuiButton& GetQuickSaveButton() { return m_quickSaveButton; }
     CQVGuiButton& GetHelpButton() { return m_helpButton; }
     CQVGuiButton& GetUpperRightFrame() { return m_upperRightFrame; }

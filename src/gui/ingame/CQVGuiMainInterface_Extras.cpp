@@ -172,13 +172,16 @@ void CQVGuiMainInterface::RefreshMinimap()
 
 void CQVGuiMainInterface::DrawMinimap()
 {
+    // A new area, or the option switched, refreshes the map first.
+    const CResName picture = MinimapPicture();
+    const bool shown = picture.IsSet() && IsMinimapOptionOn();
+    if (shown != m_minimapBorderVisible || (shown && m_map.GetBorder().GetStyle().GetFill() != picture))
+        RefreshMinimap();
     const CQVSAreaMap* const map = LoadedAreaMap();
-    if (map == nullptr || !IsMinimapOptionOn() || !IsBound(m_map) || m_mapViewRect.width <= 0) {
+    if (!shown || map == nullptr || !IsBound(m_map) || m_mapViewRect.width <= 0) {
         m_minimapButton.SetVisible(false);
         return;
     }
-    if (m_map.GetBorder().GetStyle().GetFill() != MinimapPicture())
-        RefreshMinimap();
     // The leader stays in the middle of the view.
     std::int32_t mx = 0;
     std::int32_t my = 0;

@@ -10,6 +10,9 @@
 #include "gui/ingame/CQVGamepadMenuIos.h"
 #include "gui/ingame/CQVGuiHelpPanel.h"
 #include "platform/DeviceServices.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerAppCore.h"
+#include "server/world/CQVSAreaMap.h"
 #include "../../support/ScopedEnvironment.h"
 #include "HudTestFixture.h"
 
@@ -277,6 +280,32 @@ TEST(CQVGuiHudExtras, TheFogCoversOnlyUnexploredCellsWithinTheGridsWords)
     // read, their cells fogged.
     const std::vector<Dot> short_ = FogDots({0xFFFFFFFFu}, 8, 8, {0, 0, 440, 256}, 440);
     EXPECT_EQ(short_.size(), 9u * 9u - 32u);
+}
+
+TEST_F(CQVGuiHudExtrasTest, TheMinimapTakesTheAreasChartAndFollowsItsOption)
+{
+    CQVGuiMainInterface& hud = StartHud(1);
+    m_server->GetCore()->module = std::make_unique<CQVSModule>();
+    CQVSModule& module = *m_server->GetModule();
+    module.GetAreaMap().Initialize(1, 40, 0, 0, 0, 440, 256, 0.0f, 24.0f, 24.0f, 0.0f, 1);
+    CQVSArea area(CResName("tw_test"), 0, kInvalidObjectId);
+    module.SetCurrentArea(&area);
+    BeginFrame();
+    hud.Draw(0.1f);
+    EndFrame();
+    EXPECT_EQ(hud.GetMinimapLabel().GetBorder().GetStyle().GetFill(), CResName("lbl_maptw_test"));
+    EXPECT_TRUE(hud.IsMinimapBorderVisible());
+    EXPECT_TRUE(hud.GetMinimapButton().IsVisible());
+    Options().gameFlags &= static_cast<std::uint16_t>(~CQVClientOptions::kMiniMapBit);
+    BeginFrame();
+    hud.Draw(0.1f);
+    EndFrame();
+    EXPECT_FALSE(hud.IsMinimapBorderVisible()) << "the option off hides the border";
+    EXPECT_FALSE(hud.GetMinimapButton().IsVisible());
+    Options().gameFlags |= CQVClientOptions::kMiniMapBit;
+    module.SetCurrentArea(nullptr);
+    m_server->GetCore()->module.reset();
+    Director().RemovePanel(&hud);
 }
 
 TEST(CQVGuiHudExtras, ASixthTextPushesOutTheOldestAndACreatureBehindTheCameraHidesItsTexts)
