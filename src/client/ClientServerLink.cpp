@@ -371,6 +371,12 @@ std::uint32_t ClientServerLink::GetLanguage() const
     return m_app.GetLanguage();
 }
 
+bool ClientServerLink::GetTlkString(std::uint32_t stringRef, CExoText& text)
+{
+    text = m_app.GetTlkString(stringRef);
+    return true;
+}
+
 void ClientServerLink::ClearParty()
 {
     m_app.GetCore()->party.Clear();

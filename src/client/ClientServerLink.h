@@ -101,6 +101,7 @@ public:
     void AddStatusSummaryEvent(std::int32_t type, std::int32_t value) override;
     bool IsInfiniteUsesOn() const override;
     std::uint32_t GetLanguage() const override;
+    bool GetTlkString(std::uint32_t stringRef, CExoText& text) override;
     CExoText GetFirstActiveQuestName() const override;
     void ClearParty() override;
     bool IsConversationPending() const override;

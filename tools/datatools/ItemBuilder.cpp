@@ -37,6 +37,9 @@ GffStruct ItemTemplateStruct(const ItemTemplate& item)
     if (!item.name.empty()) {
         root.fields.push_back(GffField::LocText("LocalizedName", 0xFFFFFFFF, {{0, item.name}}));
     }
+    if (!item.description.empty()) {
+        root.fields.push_back(GffField::LocText("DescIdentified", 0xFFFFFFFF, {{0, item.description}}));
+    }
     root.fields.push_back(GffField::UInt16("StackSize", item.stackSize));
     root.fields.push_back(GffField::UInt8("Charges", item.charges));
     std::vector<GffStruct> properties;
@@ -200,6 +203,10 @@ bool ParseItemText(const std::string& text, ItemTemplate& item, std::string& err
         if (keyword == "name") {
             item.name = RestOfLine(words);
             return !item.name.empty();
+        }
+        if (keyword == "description") {
+            item.description = RestOfLine(words);
+            return !item.description.empty();
         }
         if (keyword == "stack") {
             return static_cast<bool>(words >> item.stackSize);

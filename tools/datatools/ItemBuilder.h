@@ -6,6 +6,7 @@
 //   base <base item index>
 //   tag <tag>
 //   name <text...>
+//   description <text...>                (the identified description)
 //   stack <size>
 //   charges <count>
 //   cost <added cost>
@@ -63,6 +64,8 @@ struct ItemTemplate {
     std::string tag{};
     // A language-0 string with no talk-table reference; none when empty.
     std::string name{};
+    // The identified description, a language-0 string; none when empty.
+    std::string description{};
     std::uint16_t stackSize = 1;
     std::uint8_t charges = 0;
     std::vector<ItemPropertySpec> properties{};

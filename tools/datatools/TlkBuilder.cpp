@@ -97,7 +97,8 @@ std::size_t TlkRecordOffset(const TlkFileSpec& spec, std::size_t index)
 }
 
 bool BuildDemoTalkTable(const std::filesystem::path& sourcePath,
-                        const std::filesystem::path& outPath, std::string* error)
+                        const std::filesystem::path& outPath, std::string* error,
+                        const std::map<std::uint32_t, std::string>& further)
 {
     std::ifstream source(sourcePath);
     if (!source) {
@@ -123,6 +124,9 @@ bool BuildDemoTalkTable(const std::filesystem::path& sourcePath,
             return false;
         }
         texts[reference] = Unescape(line.substr(tab + 1));
+    }
+    for (const auto& [reference, text] : further) {
+        texts.emplace(reference, text);
     }
     TlkFileSpec spec;
     if (!texts.empty()) {

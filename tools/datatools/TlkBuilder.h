@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,9 @@ std::size_t TlkRecordOffset(const TlkFileSpec& spec, std::size_t index);
 // empty lines and lines starting with "#" are skipped, "\n" in a text is a
 // line break, and references without a line are absent. False with a
 // message in error when the source cannot be read or a line is malformed.
+// The further texts fill the references the source leaves out.
 bool BuildDemoTalkTable(const std::filesystem::path& sourcePath,
-                        const std::filesystem::path& outPath, std::string* error);
+                        const std::filesystem::path& outPath, std::string* error,
+                        const std::map<std::uint32_t, std::string>& further = {});
 
 } // namespace DataTools

@@ -110,6 +110,7 @@
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiSaveLoadData.h"
 #include "datatools/GuiUpgradeData.h"
+#include "datatools/ItemPropertyTables.h"
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiCharacterData.h"
 #include "datatools/GuiDialogData.h"
@@ -339,20 +340,25 @@ bool BuildArchives(const fs::path& archives, const fs::path& destination, std::s
     });
 }
 
-// The rule tables the demo's sources leave out, header-only; a table one of
+// The rule tables the demo's sources leave out, header-only but for the
+// item-property tables, whose texts the talk table gains; a table one of
 // the data builders already wrote (the character generation's portraits)
 // keeps its rows.
 bool BuildHeaderOnlyRuleTables(const fs::path& demo, const fs::path& destination,
-                               std::string* error)
+                               std::map<std::uint32_t, std::string>& texts, std::string* error)
 {
     std::error_code ignored;
     DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+    texts = DataTools::AddItemPropertyTables(set);
+    const std::vector<std::string> itemTables = DataTools::ItemPropertyTableNames();
     for (auto& [name, file] : set.tables) {
         if (fs::exists(demo / kTablesFolder / (name + ".2da"), ignored) ||
             fs::exists(destination / "override" / (name + ".2da"), ignored)) {
             continue;
         }
-        file.table.rows.clear();
+        if (std::find(itemTables.begin(), itemTables.end(), name) == itemTables.end()) {
+            file.table.rows.clear();
+        }
         file.binary = false;
         if (!DataTools::WriteDataFile(destination / "override" / (name + ".2da"),
                                       DataTools::BuildRuleTableFile(file), error)) {
@@ -369,11 +375,12 @@ bool BuildTables(const fs::path& demo, const fs::path& destination, std::string*
         !DataTools::CopyDataTree(demo / kTablesFolder, destination / "override", error)) {
         return false;
     }
-    if (!BuildHeaderOnlyRuleTables(demo, destination, error)) {
+    std::map<std::uint32_t, std::string> itemTexts;
+    if (!BuildHeaderOnlyRuleTables(demo, destination, itemTexts, error)) {
         return false;
     }
     if (fs::is_regular_file(demo / kTalkTableSource, ignored) &&
-        !DataTools::BuildDemoTalkTable(demo / kTalkTableSource, destination / "dialog.tlk", error)) {
+        !DataTools::BuildDemoTalkTable(demo / kTalkTableSource, destination / "dialog.tlk", error, itemTexts)) {
         return false;
     }
     return true;

@@ -99,6 +99,10 @@ public:
     // The language of the client's talk table, in which the party's items
     // are sorted by name.
     virtual std::uint32_t GetLanguage() const { return 0; }
+    // Talk-table string n through the client's string cache (item
+    // descriptions read many); false when the client keeps no cache, and
+    // the server reads the talk table itself.
+    virtual bool GetTlkString(std::uint32_t, CExoText&) { return false; }
 
     // What the creature code asks of the client: the follow point of the
     // formation slot the server creature holds (false outside the

@@ -141,18 +141,6 @@ CResName CQVSItem::GetIconResName() const
     return row->GetIconName(variation, 'm');
 }
 
-CExoText CQVSItem::GetDescriptionText()
-{
-    const CServerClientLink* const link = GetServerClientLink();
-    const int language = link != nullptr ? static_cast<int>(link->GetLanguage()) : 0;
-    CExoText text;
-    if (HasFlag(kFlagIdentified) && identifiedDescription.GetString(language, text, 0) && !text.IsEmpty())
-        return text;
-    text = CExoText();
-    description.GetString(language, text, 0);
-    return text;
-}
-
 CQVCItem* CQVSItem::GetClientItem() const
 {
     CGameObject* const client = GetClientObject();

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "resources/CExoLocText.h"
@@ -95,10 +96,11 @@ public:
     // "i<ItemClass>_<nnn>", from the texture variation for armour and the
     // model variation otherwise; empty without a row.
     CResName GetIconResName() const;
-    // The text the item's panels describe it with: the identified
-    // description of an identified item (the plain one while that is
-    // empty), else the plain one, in the player's language.
-    CExoText GetDescriptionText();
+    // The text the item's panels describe it with: the lines of its active
+    // properties (weapon, bonus, defence and special sections) followed by
+    // its identified description in the player's language (CQVSItem_Description.cpp,
+    // _DescriptionBonus.cpp).
+    CExoText GetDescriptionText() const;
     // The client's copy of the item; null while it has none.
     CQVCItem* GetClientItem() const;
     void MarkIdentified(std::int32_t identified);
@@ -159,6 +161,41 @@ public:
     void SyncPropertyUses();
     void SpendUse(std::int32_t index, ObjectId user);
 
+    // Description texts. Talk-table texts come through the client's cache;
+    // every table row, cost, parameter and subtype is checked against its
+    // table, and a missing cell leaves its text as it was.
+    static constexpr std::uint16_t kNoCostValue = 0xFFFF;
+    static constexpr std::uint16_t kNoParameter = 255;
+    void GetPropertyTexts(std::uint16_t kind, std::uint16_t subtype, std::uint16_t costValue,
+                          std::uint16_t parameterValue, CExoText& name, CExoText& subtypeText, CExoText& costText,
+                          CExoText& parameterText) const;
+    static void GetDamageTypeNames(std::uint32_t flags, CExoText& text);
+    static void GetDamageDice(std::uint16_t costValue, std::int64_t& low, std::int64_t& high);
+    static void GetOnHitNumbers(std::uint16_t costValue, std::uint16_t parameterValue, std::int32_t& chance,
+                                std::int32_t& rounds, std::int32_t& dc);
+    void AppendRequiredFeats(std::string& text) const;
+    void AppendDamageText(std::string& text) const;
+    void AppendRangeText(std::string& text) const;
+    void AppendCriticalText(std::string& text) const;
+    void AppendOnHitText(std::string& text) const;
+    void AppendWeaponSizeNote(std::string& text) const;
+    void AppendAttackBonusText(std::string& text) const;
+    void AppendVersusLines(std::uint16_t kind, std::string& text) const;
+    void AppendDefenceText(std::string& text) const;
+    void AppendSpecialPropertiesText(std::string& text) const;
+    // What the properties of one upgrade slot do, installed or not: a
+    // heading and their lines in text order; empty when none sits there
+    // (CQVSItem_UpgradeText.cpp).
+    CExoText GetUpgradeDescription(std::int32_t slot) const;
+    static void AppendPropertyLine(std::uint16_t kind, std::uint16_t subtype, std::uint16_t costValue,
+                                   std::uint16_t parameterValue, std::vector<CExoText>& lines);
+    static void JoinSortedLines(std::vector<CExoText>& lines, CExoText& output);
+    // Whether an active property of the kind sits in either list.
+    bool HasActivePropertyKind(std::uint16_t kind) const;
+    // Whether another active static property of the same kind and subtype
+    // has a higher cost value.
+    bool IsOutranked(const CQVItemPropertyEntry& entry) const;
+
     // Containers.
     bool IsContainer() const { return m_container != nullptr; }
     CQVItemRepository* GetContainer() const { return m_container.get(); }
@@ -217,6 +254,8 @@ private:
     void QueueDestruction(ObjectId user);
     bool DestroysWhenUsedUp() const;
     void ExpireCooldowns();
+    // One line of the description's last section, for the kinds it lists.
+    void AppendOtherPropertyLine(const CQVItemPropertyEntry& entry, std::string& text) const;
 
     CQVOwnedItemRepository m_container;
 };
