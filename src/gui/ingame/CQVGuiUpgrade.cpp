@@ -498,9 +498,10 @@ void CQVGuiUpgrade::OnSlotHighlighted(CQVGuiControl* control)
     count.Format("%d", held != nullptr ? static_cast<int>(held->stackSize) : 0);
     m_upgradeCount.GetText().GetStyle().SetText(count);
     m_upgrades.GetText().GetStyle().SetText(m_director->GetTalkTableText(kUpgradesStrRef));
-    // The property texts of an upgrade row are not kept apart yet: the
-    // label stays empty.
-    m_property.GetText().GetStyle().SetText(CExoText());
+    const std::uint8_t row = m_slotRows[static_cast<std::size_t>(slot)];
+    const CQVSItem* const item = GetItem();
+    m_property.GetText().GetStyle().SetText(item != nullptr && row != kNoRow ? item->GetUpgradeDescription(row)
+                                                                             : CExoText());
 }
 
 void CQVGuiUpgrade::ReturnSlotUpgrade(std::int32_t slot)
@@ -784,6 +785,11 @@ void CQVGuiUpgrade::OnChoiceHighlighted(CQVGuiControl* control)
     item->identifiedDescription.GetString(client != nullptr ? static_cast<int>(client->GetLanguage()) : 0, text, 0);
     if (text.IsEmpty())
         text = m_director->GetTalkTableText(kNoDescriptionStrRef);
+    // A power crystal's choice says first what it does to the blade.
+    const CQVSItem* const blade = GetItem();
+    if (m_category == 1 && SlotOfControl(m_currentSlotButton) != 1 && blade != nullptr &&
+        entry->GetUpgradeRow() != kNoRow)
+        text = blade->GetUpgradeDescription(entry->GetUpgradeRow()) + text;
     ShowDescription(text);
 }
 
