@@ -22,6 +22,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
 
 namespace {
 

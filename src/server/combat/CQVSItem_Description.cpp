@@ -470,7 +470,7 @@ void CQVSItem::AppendCriticalText(std::string& text) const
     }
     text += Number(21 - threat) + "-20,x" + Number(row->CritHitMult);
     if (low != 0 || high != 0) {
-        text += " +" + Number(low) + "-" + Number(high);
+        text.append(" +").append(Number(low) + "-" + Number(high));
     }
     text += "\n\n";
 }

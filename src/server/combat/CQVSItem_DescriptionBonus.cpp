@@ -209,7 +209,7 @@ void CQVSItem::AppendVersusLines(std::uint16_t kind, std::string& text) const
         }
         if (firstOfSubtype) {
             const PropertyTexts texts = TextsOf(*this, entry, entry.subtype, true, false);
-            text += "+" + Number(sum) + " " + Text(kTextVersus) + " " + texts.subtype + "\n";
+            text.append("+").append(Number(sum) + " " + Text(kTextVersus) + " " + texts.subtype + "\n");
         }
     }
 }
@@ -266,7 +266,7 @@ void CQVSItem::AppendDefenceText(std::string& text) const
         if (entry.kind == kKindDamageImmunity || entry.kind == kKindDamageReduction) {
             text += texts.name + ": " + texts.cost + " " + Text(kTextVersus) + " " + texts.subtype + "\n\n";
         } else {
-            text += "+" + texts.cost + " " + Text(kTextVersus) + " " + texts.subtype + "\n\n";
+            text.append("+").append(texts.cost + " " + Text(kTextVersus) + " " + texts.subtype + "\n\n");
         }
     }
 }

@@ -95,8 +95,8 @@ void CQVSItem::AppendPropertyLine(std::uint16_t kind, std::uint16_t subtype, std
             parameterTable = value;
             hasParameters = true;
         }
-        line += " " + (kind == kKindDamageBonus && subtype <= kLastPhysicalSubtype ? Text(kTextPhysicalDamage)
-                                                                                    : subtypeName);
+        line += " ";
+        line += kind == kKindDamageBonus && subtype <= kLastPhysicalSubtype ? Text(kTextPhysicalDamage) : subtypeName;
         if (hasParameters || costTable != 0) {
             line += ",";
         }
@@ -107,7 +107,8 @@ void CQVSItem::AppendPropertyLine(std::uint16_t kind, std::uint16_t subtype, std
         if (tables != nullptr && costTable > 0) {
             CellText(tables->GetCostTable(static_cast<std::uint32_t>(costTable)), costValue, "Name", cost);
         }
-        line += " " + cost;
+        line += " ";
+        line += cost;
         if (hasParameters) {
             line += ",";
         }
@@ -118,7 +119,8 @@ void CQVSItem::AppendPropertyLine(std::uint16_t kind, std::uint16_t subtype, std
             CellText(tables->GetParamTable(static_cast<std::uint32_t>(parameterTable)), parameterValue, "Name",
                      parameter);
         }
-        line += " " + parameter;
+        line += " ";
+        line += parameter;
     }
     AddLine(lines, line);
 }

@@ -158,7 +158,13 @@ std::int64_t ReadNumberAfterWord(const std::string& text, char sign)
 
 std::string BonusRange(std::int64_t low, std::int64_t high)
 {
-    return low == high ? "+" + Number(low) : "+" + Number(low) + "-" + Number(high);
+    std::string range = "+";
+    range += Number(low);
+    if (low != high) {
+        range += "-";
+        range += Number(high);
+    }
+    return range;
 }
 
 } // namespace ItemDescription

@@ -373,6 +373,15 @@ TEST_F(UpgradeTest, FittingAndRemovingLeavesTheInventoryAsItWasAndBackUndoesARem
     EXPECT_EQ(bench.GetSlotRow(1), Data::kCellRow);
     ASSERT_NE(bench.GetSlotItem(1), nullptr) << "the fitted cell is shown";
     EXPECT_EQ(bench.GetSlotLabel(2)->GetBorder().GetStyle().GetFill(), CResName("i_beam"));
+    // The empty scope slot tells what its enhancement would do, the cell's
+    // slot too, and a slot without properties nothing.
+    for (const std::int32_t slot : {0, 1}) {
+        Press(bench.GetFourSlotButton(slot), GuiEvent::kHighlight);
+        const std::string property = bench.GetPropertyLabel().GetText().GetStyle().GetText().GetChars();
+        EXPECT_NE(property.find(" +1, "), std::string::npos) << "slot " << slot << ": " << property;
+    }
+    Press(bench.GetFourSlotButton(2), GuiEvent::kHighlight);
+    EXPECT_TRUE(bench.GetPropertyLabel().GetText().GetStyle().GetText().IsEmpty());
     // Fit and take out the scope: as it was, in neither list.
     Press(bench.GetFourSlotButton(0));
     EXPECT_EQ(StackOf(Data::kScope), 1);
