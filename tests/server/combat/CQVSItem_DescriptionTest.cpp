@@ -293,6 +293,15 @@ TEST_F(ItemDescriptionTest, BadRowsCostsAndParametersLeaveTheirTextsOut)
     EXPECT_EQ(ItemDescription::ReadNumberAfterWord("Mend 7", 0), 7);
 }
 
+TEST_F(ItemDescriptionTest, ANamedBonusWithoutAColonIsFollowedByItsAmount)
+{
+    for (auto& [reference, text] : m_talk.texts) {
+        if (text == "Tide Blessing: Luck")
+            text = "Tide Luck";
+    }
+    EXPECT_EQ(Text(Item(kBareArmour, {Entry(Kind::kBlessing, 3)})->GetDescriptionText()), "\nTide Luck+3\n\nAbout it");
+}
+
 TEST_F(ItemDescriptionTest, TextsThatLookLikeFormatsStayText)
 {
     m_talk.texts[kTidecutName] = "Tidecut: %s%n %d";
