@@ -115,6 +115,9 @@ ObjectId CQVGuiMapHider::GetCurrentNote() const
 
 CExoText CQVGuiMapHider::BuildNoteList(std::int32_t mapPresent)
 {
+    // A page added again while its removal is pending is activated without
+    // a deactivation in between: the list starts afresh.
+    ClearNotes();
     m_mapPresent = mapPresent;
     CExoText text;
     const CQVSModule* const module = ServerModule();
@@ -230,6 +233,8 @@ void CQVGuiMapHider::DrawParty(const CQVSAreaMap& map)
 {
     const CClientExoApp* const client = GetClientExoApp();
     const std::int32_t members = client != nullptr ? client->GetCore()->party.GetMemberCount() : kMembersWithoutParty;
+    m_circlesDrawn.clear();
+    m_arrowDrawn = CQVGuiExtent{};
     for (std::int32_t member = 1; member < members && member < CQVSAreaMap::kMarkerCount; ++member) {
         std::int32_t x = 0;
         std::int32_t y = 0;
@@ -237,6 +242,7 @@ void CQVGuiMapHider::DrawParty(const CQVSAreaMap& map)
             continue;
         m_circle.SetExtent(CQVGuiExtent{x - kCircleSize / 2, y - kCircleSize / 2, kCircleSize, kCircleSize});
         m_circle.Draw(0.0f);
+        m_circlesDrawn.push_back(m_circle.GetExtent());
     }
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -246,6 +252,7 @@ void CQVGuiMapHider::DrawParty(const CQVSAreaMap& map)
     m_arrow.GetStyle().SetRotation(map.GetMarkerHeading(0));
     m_arrow.SetExtent(CQVGuiExtent{0, 0, kArrowSize, kArrowSize});
     m_arrow.Draw(0.0f);
+    m_arrowDrawn = CQVGuiExtent{x - kArrowSize / 2, y - kArrowSize / 2, kArrowSize, kArrowSize};
     PopGUIClipRect();
 }
 

@@ -46,8 +46,8 @@ public:
         m_originY = y;
     }
 
-    // Lists the current area's map notes and makes the first shown one
-    // current; the text of the current note.
+    // Lists the current area's map notes afresh and makes the first shown
+    // one current; the text of the current note.
     CExoText BuildNoteList(std::int32_t mapPresent);
     CExoText PreviousNote();
     CExoText NextNote();
@@ -65,6 +65,10 @@ public:
     CQVGuiButton& GetCurrentNoteButton() { return m_currentButton; }
     CQVGuiButton& GetMarker(std::int32_t index) { return *m_markers[static_cast<std::size_t>(index)]; }
     std::int32_t IsMapPresent() const { return m_mapPresent; }
+    // Where the last frame drew the companions' circles, in member order,
+    // and the leader's arrow (0 wide when it drew none).
+    const std::vector<CQVGuiExtent>& GetCirclesDrawn() const { return m_circlesDrawn; }
+    const CQVGuiExtent& GetArrowDrawn() const { return m_arrowDrawn; }
 
     // The fog's cells: for each cell of the (ResX + 1) x (ResY + 1) grid
     // whose bit is clear (rows of ResX + 1 cells), the dot's rectangle in
@@ -97,6 +101,8 @@ private:
     std::unique_ptr<CVorGUIImage> m_dot;
     CQVGuiImage m_arrow;
     CQVGuiImage m_circle;
+    std::vector<CQVGuiExtent> m_circlesDrawn;
+    CQVGuiExtent m_arrowDrawn{};
     std::int32_t m_originX = 0;
     std::int32_t m_originY = 0;
 };
