@@ -328,6 +328,12 @@ public:
     static constexpr float kStatusSummaryDelay = 0.25f;
     float statusSummaryDelay = 0.0f;
     void UpdateStatusSummaryDelay();
+    // The area transition the party's leader stands at is offered to the
+    // in-game interface: a transition trigger whose outline holds the
+    // leader, else the nearest transition door within kDoorOfferRange; the
+    // invalid id when there is none.
+    static constexpr float kDoorOfferRange = 2.5f;
+    void UpdateAreaTransitionOffer();
     // After the input locks are lifted the cursor waits out this grace (in
     // seconds of the frame timer); -1 while none runs.
     float unlockGraceTimer = -1.0f;

@@ -144,7 +144,7 @@ void CClientAppCore::ShowBarkString(ObjectId clientId, const CExoText& text, con
         return;
     }
     const ObjectId speaker = GetGameObject(clientId) != nullptr ? clientId : kInvalidObjectId;
-    inGameGuiDirector->ShowBark(speaker, text, sound);
+    inGameGuiDirector->ShowBarkBubble(speaker, text, sound, 0);
 }
 
 void CClientAppCore::OnPlayerDeath()

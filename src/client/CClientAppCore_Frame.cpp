@@ -20,11 +20,14 @@
 #include "client/CQVCModule.h"
 #include "client/CQVCObject.h"
 #include "client/CQVCObjectUpdateList.h"
+#include "client/CQVCTrigger.h"
+#include "client/CQVCDoor.h"
 #include "client/CQVCameraOnAStick.h"
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoLog.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/FileUtilities.h"
+#include "exobase/GeometricQueries.h"
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -275,6 +278,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     // stops, and screenshots show it.
     const float guiDelta = StepSeconds(frameTimer);
     if (guiDirector != nullptr) {
+        UpdateAreaTransitionOffer();
         guiDirector->UpdateAreaTransition();
         guiDirector->Update(frameDelta);
     }
@@ -823,4 +827,42 @@ bool CClientExoApp::IsLoadingModule() const
 void CClientExoApp::SetLoadingModule(std::int32_t loading)
 {
     m_core->loadingModule = loading;
+}
+
+void CClientAppCore::UpdateAreaTransitionOffer()
+{
+    if (inGameGuiDirector == nullptr)
+        return;
+    const CQVCArea* const area = loadedModule != nullptr ? loadedModule->GetArea() : nullptr;
+    CGameObject* const leaderObject = GetGameObject(party.GetMemberId(0));
+    const CQVCObject* const leader = leaderObject != nullptr ? leaderObject->AsClientObject() : nullptr;
+    ObjectId offered = kInvalidObjectId;
+    Vector offeredAt;
+    if (area != nullptr && leader != nullptr) {
+        const Vector at = leader->GetPosition();
+        float nearest = kDoorOfferRange * kDoorOfferRange;
+        for (const ObjectId id : area->GetObjectIds()) {
+            CGameObject* const object = GetGameObject(id);
+            if (object == nullptr)
+                continue;
+            if (const CQVCTrigger* const trigger = object->AsClientTrigger()) {
+                const std::vector<Vector>& outline = trigger->GetVertices();
+                if (trigger->IsAreaTransition() && !trigger->IsTrap() && outline.size() >= 3 &&
+                    OutlineContainsPoint(outline.data(), outline.size(), at)) {
+                    offered = id;
+                    offeredAt = trigger->GetPosition();
+                    break;
+                }
+            } else if (const CQVCDoor* const door = object->AsClientDoor(); door != nullptr && door->IsAreaTransition()) {
+                const Vector gap = door->GetPosition() - at;
+                const float squared = gap.x * gap.x + gap.y * gap.y;
+                if (squared <= nearest) {
+                    nearest = squared;
+                    offered = id;
+                    offeredAt = door->GetPosition();
+                }
+            }
+        }
+    }
+    inGameGuiDirector->SetAreaTransitionTarget(offered, offeredAt);
 }

@@ -40,8 +40,8 @@ public:
     const Flags& GetFlags() const { return m_flags; }
     void SetName(const CExoText& name) { m_name = name; }
     const CExoText& GetName() const { return m_name; }
-    void SetSecondText(const CExoText& text) { m_secondText = text; }
-    const CExoText& GetSecondText() const { return m_secondText; }
+    void SetTransitionDestination(const CExoText& text) { m_destination = text; }
+    const CExoText& GetTransitionDestination() const { return m_destination; }
     void SetRows(std::uint8_t doorType, std::uint8_t genericType)
     {
         m_doorType = doorType;
@@ -85,7 +85,7 @@ private:
     std::int32_t m_state = 0;
     Flags m_flags;
     CExoText m_name;
-    CExoText m_secondText;
+    CExoText m_destination;
     std::uint8_t m_doorType = 0;
     std::uint8_t m_genericType = 0;
     bool m_static = false;

@@ -524,7 +524,7 @@ bool CQVCMessage::AddDoor()
     flags.lockable = ReadBool();
     flags.plot = ReadBool();
     const bool transition = ReadBool();
-    const CExoText secondText = ReadLocText();
+    const CExoText destination = ReadLocText();
     CQVCArea* const area = GetUpdateArea();
     if (IsReadPastEnd() || area == nullptr) {
         return false;
@@ -576,7 +576,7 @@ bool CQVCMessage::AddDoor()
     if (isStatic) {
         m_app.AddFlaggedObjectId(id);
     }
-    door->SetSecondText(secondText);
+    door->SetTransitionDestination(destination);
     return true;
 }
 

@@ -641,7 +641,7 @@ bool ClientServerLink::IsConversationDirectorTag(const CExoText& tag) const
 void ClientServerLink::SetConversationComputerMode(std::int32_t on, std::int32_t type)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
-        director->SetComputerMode(on, type);
+        director->SetComputerDialogMode(on, type);
     }
 }
 
@@ -683,7 +683,7 @@ void ClientServerLink::ShowConversationError(const CExoText& text)
 void ClientServerLink::ShowBarkWithSound(ObjectId speaker, const CExoText& text, const CResName& sound)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
-        director->ShowBark(speaker, text, sound);
+        director->ShowBarkBubble(speaker, text, sound, 0);
     }
 }
 

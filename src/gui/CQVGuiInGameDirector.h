@@ -484,6 +484,11 @@ public:
     // A script places the dialogue camera at a static camera of the area;
     // an id the area lacks changes nothing.
     void ShowStaticCameraFromScript(std::int32_t cameraId, std::int32_t videoEffect);
+    // A terminal's line seen through a static camera of the area: the camera
+    // panel takes the terminal panel's place (nothing when the area has no
+    // static cameras), until the next line or reply list
+    // (CQVGuiInGameDirector_Overlays.cpp).
+    void ShowStaticCameraShot(std::int32_t cameraId, std::int32_t waitFlags, std::int32_t videoEffect);
     static constexpr std::int32_t kStaticCameraAngle = 6;
     static constexpr std::int32_t kRepeatPairAngle = 5;
     static constexpr std::int32_t kCloseUpAngle = 1;
@@ -566,11 +571,10 @@ public:
                    : 0;
     }
     std::size_t GetTextSetCount() const { return m_textSet.size(); }
-    void SetComputerMode(std::int32_t on, std::int32_t type)
-    {
-        m_computerMode = on;
-        m_computerType = type;
-    }
+    // A terminal's conversation (mode 1) shows in the computer panel, made
+    // now when missing and given the terminal's style; any other mode in the
+    // cinematic panel.
+    void SetComputerDialogMode(std::int32_t mode, std::int32_t type);
     std::int32_t GetComputerMode() const { return m_computerMode; }
     std::int32_t GetComputerType() const { return m_computerType; }
     void SetOldHitCheck(std::int32_t value) { m_oldHitCheck = value; }
@@ -605,12 +609,13 @@ public:
     bool IsMissingVoice() const { return m_missingVoice; }
     void SetConversationErrorText(const CExoText& text) { m_conversationError = text; }
     const CExoText& GetConversationErrorText() const { return m_conversationError; }
-    void ShowBark(ObjectId speaker, const CExoText& text, const CResName& sound)
-    {
-        m_barkSpeaker = speaker;
-        m_barkText = text;
-        m_barkSound = sound;
-    }
+    // The bark bubble shows the remark of the speaker (the invalid id for
+    // none) with its voice over the game; the flag shows it however far the
+    // speaker stands from the party's leader. The last remark asked for is
+    // kept.
+    void ShowBarkBubble(ObjectId speaker, const CExoText& text, const CResName& sound, std::int32_t alwaysShown);
+    // 1 while the bubble is on screen, with its bottom edge; else 0.
+    std::int32_t GetBarkBubbleBottom(std::int32_t& bottom) const;
     const CExoText& GetBarkText() const { return m_barkText; }
     ObjectId GetBarkSpeaker() const { return m_barkSpeaker; }
     // The names a queued conversation lists, each once, and the flag it
@@ -807,6 +812,8 @@ public:
             if (shown)
                 LeaveAtFrameEnd(m_pausePanel);
         } else if (((kPauseBoxReasons >> reason) & 1u) != 0) {
+            if (shown)
+                TellPauseReason(reason);
             m_pauseBoxWanted = m_mode == kInterfaceGame || m_mode == kInterfaceMiniGame;
             if (shown && m_pauseBoxWanted)
                 ShowOverlay(m_pausePanel);
@@ -1118,6 +1125,8 @@ private:
     std::int32_t DialogueAnimationOf(ObjectId id, const std::vector<ConversationAnimationView>& list) const;
     std::int32_t DialogueAnimationFlag(std::int32_t number, bool looping) const;
     void PlaceAtStaticCamera(std::int32_t cameraId);
+    // The pause panel's line for the reason (CQVGuiInGameDirector_Overlays.cpp).
+    void TellPauseReason(std::int32_t reason);
     // The open menu's page, full screen, with the bar over it marking the
     // page; and both taken down (CQVGuiInGameDirector_Panels.cpp).
     void AddMenuPanels();

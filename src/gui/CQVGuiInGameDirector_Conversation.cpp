@@ -170,6 +170,8 @@ void CQVGuiInGameDirector::ShowConversationPanel(const CExoText& text, ObjectId 
             client->SetInputMode(kDialogueInput, 0);
             client->ResetPlayerControl();
         }
+        if (m_panels->barkBubble != nullptr)
+            m_panels->barkBubble->StopSound(1);
     } else {
         dialog->ClearDisplay();
     }
@@ -186,7 +188,7 @@ void CQVGuiInGameDirector::ShowConversationPanel(const CExoText& text, ObjectId 
                     m_gui->AddPanel(letterbox, 0, false);
             }
         }
-        m_gui->AddPanel(dialog, 0, false);
+        m_gui->AddPanel(dialog, dialog == m_panels->dialogCinematic.get() ? 0 : CQVGuiDirector::kAddFullScreen, false);
         SetInterfaceState(kInterfaceCovered, 1);
     }
     dialog->ShowEntry(text);
@@ -389,8 +391,7 @@ void CQVGuiInGameDirector::FrameConversationShot(const ConversationShotView& sho
                               shot.targetHeightOffset);
     } else if (static_cast<std::int32_t>(shot.cameraAngle) == kStaticCameraAngle) {
         PushDialogueCamera();
-        PlaceAtStaticCamera(shot.cameraId);
-        m_dialogueWaitFlags = static_cast<std::int32_t>(shot.waitFlags);
+        ShowStaticCameraShot(shot.cameraId, static_cast<std::int32_t>(shot.waitFlags), shot.videoEffect);
     }
 }
 
@@ -596,7 +597,10 @@ std::int32_t CQVGuiInGameDirector::EndConversation()
         client->GetCore()->RememberPressedId(static_cast<std::int32_t>(kInvalidObjectId));
     }
     if (!m_conversationError.IsEmpty()) {
-        ShowBark(kInvalidObjectId, m_conversationError, CResName());
+        if (m_panels->barkBubble != nullptr && m_gui != nullptr) {
+            m_panels->barkBubble->SetBark(kInvalidObjectId, m_conversationError);
+            m_gui->AddPanel(m_panels->barkBubble.get(), kAddOverlay, false);
+        }
         m_conversationError = CExoText();
     }
     return 0;
@@ -607,13 +611,19 @@ void CQVGuiInGameDirector::HideConversationPanels()
     CQVGuiDialog* const dialog = GetCurrentDialog();
     if (dialog == nullptr || m_gui == nullptr)
         return;
-    CQVGuiPanel* const panels[] = {dialog, GetLetterbox(kTopBar), GetLetterbox(kBottomBar), GetLetterbox(kFadeCover)};
+    // A terminal's panel stays made; it leaves at the end of the frame.
+    const bool computer = dialog != m_panels->dialogCinematic.get();
+    if (computer)
+        LeaveAtFrameEnd(dialog);
+    CQVGuiPanel* const panels[] = {computer ? nullptr : dialog, m_panels->dialogComputerCamera.get(),
+                                   GetLetterbox(kTopBar), GetLetterbox(kBottomBar), GetLetterbox(kFadeCover)};
     for (CQVGuiPanel* const panel : panels) {
         if (panel != nullptr && m_gui->HasPanel(panel) != 0)
             m_gui->RemovePanel(panel);
     }
     dialog->SetDeferFirstLine();
     m_repliesDeferred = false;
+    m_panels->currentDialog = m_panels->dialogCinematic.get();
 }
 
 void CQVGuiInGameDirector::ResetConversationCamera()
@@ -621,6 +631,16 @@ void CQVGuiInGameDirector::ResetConversationCamera()
     m_staticListenerActive = false;
     if (CQVGuiDialogLetterbox* const cover = GetLetterbox(kFadeCover))
         cover->ResetFade();
+    // The terminal comes back from the camera's view.
+    CQVGuiDialog* const dialog = GetCurrentDialog();
+    CQVGuiPanel* const camera = m_panels != nullptr ? m_panels->dialogComputerCamera.get() : nullptr;
+    if (dialog != nullptr && m_gui != nullptr && dialog != m_panels->dialogCinematic.get() && camera != nullptr &&
+        m_gui->HasPanel(camera) != 0) {
+        m_gui->RemovePanel(camera);
+        m_gui->AddPanel(dialog, CQVGuiDirector::kAddFullScreen, false);
+        if (CClientExoApp* const client = GetClient())
+            client->ClearScreenEffect();
+    }
     m_cameraAnimationLength = 0.0f;
     // A tap that ended the line before does not skip the next one.
     constexpr std::int32_t kHeldMs = 750;

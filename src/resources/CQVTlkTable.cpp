@@ -45,6 +45,15 @@ std::uint8_t CQVTlkTable::GetAttachedCreatureGender()
     return creature->GetGender();
 }
 
+void CQVTlkTable::ExpandTokensAbout(CExoText& text, CGameObject* object)
+{
+    CGameObject* const previous = m_attachedObject;
+    m_attachedObject = object;
+    ResetVariant();
+    ExpandTokens(text);
+    m_attachedObject = previous;
+}
+
 CExoText CQVTlkTable::GetTokenString(std::int32_t stringRef)
 {
     const auto reference = static_cast<std::uint32_t>(stringRef);

@@ -57,6 +57,11 @@ public:
         m_condition &= static_cast<std::uint8_t>(~1u);
     }
 
+    // The text's tokens expanded with the object as the table's attached
+    // creature, its gender choosing the forms; the attached object is given
+    // back after.
+    void ExpandTokensAbout(CExoText& text, CGameObject* object);
+
     void SetHooks(CQVTlkTableHooks* hooks) { m_hooks = hooks; }
     void SetAttachedObject(CGameObject* object) { m_attachedObject = object; }
     CGameObject* GetAttachedObject() const { return m_attachedObject; }

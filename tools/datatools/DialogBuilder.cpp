@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "datatools/TextStatements.h"
+#include "datatools/TlkBuilder.h"
 
 namespace DataTools {
 
@@ -158,13 +159,13 @@ bool ParseDialogText(const std::string& text, DialogSpec& dialog, std::string& e
             if (node->speaker == "-") {
                 node->speaker.clear();
             }
-            node->text = RestOfStatement(words);
+            node->text = UnescapeLineFeeds(RestOfStatement(words));
             return true;
         }
         if (keyword == "reply") {
             dialog.replies.emplace_back();
             node = &dialog.replies.back();
-            node->text = RestOfStatement(words);
+            node->text = UnescapeLineFeeds(RestOfStatement(words));
             return true;
         }
         if (keyword == "start") {
@@ -176,7 +177,16 @@ bool ParseDialogText(const std::string& text, DialogSpec& dialog, std::string& e
             return true;
         }
         if (keyword == "type") {
-            return static_cast<bool>(words >> dialog.conversationType);
+            if (!(words >> dialog.conversationType))
+                return false;
+            // A terminal's conversation may name its style.
+            std::uint32_t style = 0;
+            if (words >> style) {
+                if (style > 255)
+                    return false;
+                dialog.computerType = static_cast<std::uint8_t>(style);
+            }
+            return true;
         }
         if (keyword == "end" || keyword == "abort") {
             if (!(words >> word) || word.size() > 16) {

@@ -20,7 +20,8 @@
 //   fade <type> <delay> <length> [<red> <green> <blue>]
 //                                        the node's fade ("FadeType" ...)
 //   end <script>  /  abort <script>      the end and abort scripts
-//   type <conversation type>
+//   type <conversation type> [<computer type>]
+//                                        an entry's or reply's text writes a line feed "\n"
 //
 // Blank lines and lines starting with "#" are skipped.
 #pragma once

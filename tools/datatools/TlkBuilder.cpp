@@ -39,20 +39,6 @@ std::uint32_t FlagsOf(const TlkEntry& entry)
     return flags;
 }
 
-std::string Unescape(const std::string& text)
-{
-    std::string result;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '\\' && index + 1 < text.size() && text[index + 1] == 'n') {
-            result += '\n';
-            ++index;
-        } else {
-            result += text[index];
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 std::string BuildTlk(const TlkFileSpec& spec)
@@ -123,7 +109,7 @@ bool BuildDemoTalkTable(const std::filesystem::path& sourcePath,
                      ": expected \"reference<TAB>text\"";
             return false;
         }
-        texts[reference] = Unescape(line.substr(tab + 1));
+        texts[reference] = UnescapeLineFeeds(line.substr(tab + 1));
     }
     for (const auto& [reference, text] : further) {
         texts.emplace(reference, text);
@@ -136,6 +122,20 @@ bool BuildDemoTalkTable(const std::filesystem::path& sourcePath,
         spec.entries[reference] = TlkEntry{.text = text};
     }
     return WriteDataFile(outPath, BuildTlk(spec), error);
+}
+
+std::string UnescapeLineFeeds(const std::string& text)
+{
+    std::string result;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == '\\' && index + 1 < text.size() && text[index + 1] == 'n') {
+            result += '\n';
+            ++index;
+        } else {
+            result += text[index];
+        }
+    }
+    return result;
 }
 
 } // namespace DataTools

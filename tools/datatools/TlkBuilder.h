@@ -65,4 +65,7 @@ bool BuildDemoTalkTable(const std::filesystem::path& sourcePath,
                         const std::filesystem::path& outPath, std::string* error,
                         const std::map<std::uint32_t, std::string>& further = {});
 
+// A text of the demo's sources with each "\n" a line feed.
+std::string UnescapeLineFeeds(const std::string& text);
+
 } // namespace DataTools

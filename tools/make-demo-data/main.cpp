@@ -114,6 +114,7 @@
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiCharacterData.h"
 #include "datatools/GuiDialogData.h"
+#include "datatools/GuiOverlaysData.h"
 #include "datatools/ChoicePanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
@@ -745,6 +746,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteConfirmLayout(destination / "override", &error) ||
         !DataTools::WriteFadeLayout(destination / "override", &error) ||
         !DataTools::WriteDialogPanelData(destination / "override", &error) ||
+        !DataTools::WriteOverlayPanelData(destination / "override", &error) ||
         !DataTools::WriteCharGenData(destination / "override", &error) ||
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
         !DataTools::WriteChoiceLayouts(destination / "override", &error) ||

@@ -1,5 +1,7 @@
-// The examine box: an object's description, on the confirmation box's layout.
-// The in-game director makes it with the in-game panels and owns it.
+// The examine box: an object's description on the confirmation box's
+// layout, with one button (its caption "Back") and no Cancel; any accept or
+// cancel closes it through the in-game director. The in-game director makes
+// it with the in-game panels and owns it.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,11 @@
 
 class CQVGuiExamine : public CQVGuiMessageBox {
 public:
-    explicit CQVGuiExamine(CQVGuiDirector* director) : CQVGuiMessageBox(director) {}
+    static constexpr std::uint32_t kBackStrRef = 1582;
+
+    explicit CQVGuiExamine(CQVGuiDirector* director);
+
+    void HandleInputEvent(std::int32_t event, bool pressed) override;
 
     // The object examined and the mode: 1 opened from another screen, whose
     // input the box's closing gives back, else 0.

@@ -139,6 +139,7 @@ TEST_F(InGameSwitchingTest, TheMenuOpensOnThePageAskedTheCharacterPageForALevelU
         {"a page asked for", CQVGuiInGameDirector::kMapPage, true, CQVGuiInGameDirector::kMapPage},
     };
     for (const Case& test : cases) {
+        InGame().ShowBarkBubble(kInvalidObjectId, CExoText("The ferry leaves at the ninth bell."), CResName(), 0);
         InGame().SetCurrentMenuPage(CQVGuiInGameDirector::kJournalPage);
         m_leader->SetHitPointsLeft(test.canLevelUp ? 1 : 0);
         const std::int32_t opens = MenuOpens();
@@ -151,7 +152,7 @@ TEST_F(InGameSwitchingTest, TheMenuOpensOnThePageAskedTheCharacterPageForALevelU
         EXPECT_EQ(InGame().GetMode(), CQVGuiInGameDirector::kInterfaceCovered) << test.name;
         EXPECT_TRUE(Paused()) << test.name;
         EXPECT_EQ(m_sound->GetMode(), 4) << test.name;
-        EXPECT_TRUE(Panels().barkBubble->IsSuspended()) << test.name;
+        EXPECT_TRUE(Panels().barkBubble->HasFlags(CQVGuiPanelFlags::kRemovePending)) << "the bark is held: " << test.name;
         EXPECT_EQ(MenuOpens(), opens + 1) << test.name;
         EXPECT_EQ(ScreenChanges(), changes + 1) << test.name;
         EXPECT_EQ(m_sounds->TakeSounds(), std::vector<std::int32_t>{4}) << test.name;
@@ -163,7 +164,8 @@ TEST_F(InGameSwitchingTest, TheMenuOpensOnThePageAskedTheCharacterPageForALevelU
         EXPECT_EQ(InGame().GetMode(), CQVGuiInGameDirector::kInterfaceGame) << test.name;
         EXPECT_FALSE(Paused()) << "the game the menu paused resumes: " << test.name;
         EXPECT_EQ(m_sound->GetMode(), 0) << test.name;
-        EXPECT_FALSE(Panels().barkBubble->IsSuspended()) << test.name;
+        EXPECT_TRUE(OnScreen(Panels().barkBubble.get())) << test.name;
+        EXPECT_FALSE(Panels().barkBubble->HasFlags(CQVGuiPanelFlags::kRemovePending)) << "and back: " << test.name;
         EXPECT_EQ(m_sounds->TakeSounds(), std::vector<std::int32_t>{5}) << test.name;
     }
     // A closed menu has nothing to give back.
