@@ -1,6 +1,7 @@
 ; The harbour terminal's use script: whoever used it reads the tide clerk's
-; machine, a terminal's conversation.
-CONSTANT string "tw_terminal"
+; machine, a terminal's conversation the terminal holds with them.
 CALL_COMMAND 330 0       ; GetLastUsedBy
-CALL_COMMAND 204 2       ; ActionStartConversation
+CONSTANT string "tw_terminal"
+CALL_COMMAND 255 2       ; BeginConversation
+MOVE_SP -4               ; whether it began
 RETURN

@@ -108,7 +108,7 @@ GuiPanelLayout HudLayout(std::int32_t width, std::int32_t height)
     b.Label("LBL_MENUBG", GuiExtent{250, 0, 440, 72}, "hud_menu_bg");
     b.Label("LBL_MOULDING1", GuiExtent{6, 512, 104, 148}, "hud_moulding2");
     // The second moulding is a thin rule under the minimap.
-    b.Label("LBL_MOULDING2", GuiExtent{880, 250, 136, 6}, "hud_moulding2");
+    b.Label("LBL_MOULDING2", GuiExtent{880, 310, 136, 6}, "hud_moulding2");
     b.Label("LBL_MOULDING3", GuiExtent{460, bottom - 40, 104, 36}, "hud_moulding2");
     for (std::int32_t n = 1; n <= 3; ++n)
         b.Label(Numbered("LBL_COMBATBG%d", n).c_str(), GuiExtent{300 + 140 * (n - 1), bottom - 200, 140, 60},
@@ -141,12 +141,12 @@ GuiPanelLayout HudLayout(std::int32_t width, std::int32_t height)
     b.Toggle("TB_PAUSE", GuiExtent{12, 517, 92, 92}, "hud_tb_pause");
     b.Toggle("TB_SOLO", GuiExtent{10, 601, 46, 52}, "hud_tb_solo");
     b.Toggle("TB_STEALTH", GuiExtent{60, 601, 46, 52}, "hud_tb_stealth");
-    // The minimap of the upper right.
-    b.Label("LBL_MAPBORDER", GuiExtent{880, 110, 136, 136}, "hud_map");
-    b.Label("LBL_MAP", GuiExtent{884, 114, 440, 256}, "hud_map");
-    b.Label("LBL_MAPVIEW", GuiExtent{884, 114, 128, 128}, nullptr);
-    b.Label("LBL_ARROW", GuiExtent{940, 170, 16, 16}, "hud_arrow");
-    b.Button("BTN_MINIMAP", GuiExtent{880, 110, 136, 136}, nullptr);
+    // The minimap of the upper right, below the pause box's place.
+    b.Label("LBL_MAPBORDER", GuiExtent{880, 170, 136, 136}, "hud_map");
+    b.Label("LBL_MAP", GuiExtent{884, 174, 440, 256}, "hud_map");
+    b.Label("LBL_MAPVIEW", GuiExtent{884, 174, 128, 128}, nullptr);
+    b.Label("LBL_ARROW", GuiExtent{940, 230, 16, 16}, "hud_arrow");
+    b.Button("BTN_MINIMAP", GuiExtent{880, 170, 136, 136}, nullptr);
     // The combat bar above the action columns of the bottom right.
     for (std::int32_t k = 0; k < 4; ++k)
         b.Label(Numbered("LBL_QUEUE%d", k).c_str(), GuiExtent{310 + 52 * k, bottom - 194, 48, 48}, "hud_queue");
