@@ -21,9 +21,9 @@ constexpr std::uint32_t kHarbourmaster = 0x02u;
 constexpr std::uint32_t kFerryGate = 0x0Cu;
 constexpr std::uint32_t kNeedleTrap = 0x0Fu;
 constexpr std::uint32_t kChest = 0x16u;
-constexpr std::uint32_t kTraveller = 0x25u;
-constexpr std::uint32_t kStims = 0x26u;
-constexpr std::uint32_t kMoreStims = 0x27u;
+constexpr std::uint32_t kTraveller = 0x26u;
+constexpr std::uint32_t kStims = 0x27u;
+constexpr std::uint32_t kMoreStims = 0x28u;
 constexpr std::uint32_t kNone = 0x7F000000u;
 
 std::string Input(std::uint8_t minor, DataTools::ByteWriter body = {})
