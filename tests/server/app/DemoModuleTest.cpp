@@ -71,7 +71,7 @@ TEST_F(DemoModuleTest, TheDemoModuleArchiveHoldsItsAreaAndObjects)
     ASSERT_TRUE(instances.GetRootStruct(root));
     CResGFFList placeables;
     ASSERT_TRUE(instances.ReadList(placeables, root, "Placeable List"));
-    EXPECT_EQ(instances.GetListSize(placeables), 10u);
+    EXPECT_EQ(instances.GetListSize(placeables), 11u);
 
     // The quay's weather, heartbeat, music and ambient sound.
     CResGFFStruct sound;
