@@ -482,12 +482,21 @@ CExoText CClientExoApp::GetTlkString(std::uint32_t stringRef)
     auto entry = std::lower_bound(
         cache.begin(), cache.end(), stringRef,
         [](const auto& cached, std::uint32_t ref) { return cached.first < ref; });
-    if (entry == cache.end() || entry->first != stringRef) {
-        entry = cache.insert(entry, {stringRef, table->GetText(stringRef)});
+    CExoText text;
+    if (entry != cache.end() && entry->first == stringRef) {
+        text = entry->second;
+    } else {
+        // Only the table's own references are kept: references from files
+        // and messages that name no text would otherwise grow the cache
+        // without bound.
+        CTlkEntry fetched;
+        if (table->FetchVariant(stringRef, fetched, CTlkTable::kVariantMain)) {
+            cache.insert(entry, {stringRef, fetched.text});
+        }
+        text = fetched.text;
     }
     // The expansion may fetch and cache further texts, which moves the
     // entries: the text is copied out first.
-    CExoText text = entry->second;
     table->ExpandTokens(text);
     return text;
 }

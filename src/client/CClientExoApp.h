@@ -272,6 +272,11 @@ public:
     // for an id without fields; CClientExoApp_Feedback.cpp): the call takes
     // the bundle over.
     void ShowFeedbackMessage(std::int32_t id, std::unique_ptr<CQVMessageData> data, const CExoText& prefix);
+    // A short coloured text over the object for a second and a half or
+    // three: kind 0 damage, 1 healing, 2 a miss, 3 experience, 4 a level, 5
+    // and 6 fixed words. Nothing for another kind or while the options turn
+    // "Floating Numbers" off.
+    void ShowFloatingFeedback(ObjectId object, std::int32_t kind, std::int32_t number);
     // The input object's name for key codes 6-109; for any other code, or
     // without an input object, the talk table's text for an unknown key.
     CExoText GetKeyName(std::int32_t keyCode);

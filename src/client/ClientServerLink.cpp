@@ -476,6 +476,11 @@ std::int32_t ClientServerLink::GetDifficultyOption() const
     return options != nullptr ? options->difficultyLevel : -1;
 }
 
+void ClientServerLink::ShowFloatingFeedback(ObjectId clientId, std::int32_t kind, std::int32_t number)
+{
+    m_app.ShowFloatingFeedback(clientId, kind, number);
+}
+
 void ClientServerLink::RestoreLeaderCamera(ObjectId clientId)
 {
     CClientAppCore& core = *m_app.GetCore();

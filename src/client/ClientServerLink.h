@@ -139,6 +139,7 @@ public:
     void SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_t stringRef) override;
     std::uint8_t GetCameraMode() const override;
     std::int32_t GetDifficultyOption() const override;
+    void ShowFloatingFeedback(ObjectId clientId, std::int32_t kind, std::int32_t number) override;
 
     // The conversation panel of the in-game GUI director; the client
     // creatures' hidden items; the party's members 1 and 2; the client's

@@ -75,6 +75,14 @@ CExoText FeedbackText::Template(std::uint32_t stringRef) const
     return m_app.GetTlkString(stringRef);
 }
 
+CExoText FeedbackText::Neutral(std::uint32_t stringRef) const
+{
+    if (m_gameTable != nullptr) {
+        m_gameTable->SetAttachedObject(nullptr);
+    }
+    return Template(stringRef);
+}
+
 CExoText FeedbackText::Raw(std::uint32_t stringRef) const
 {
     return m_table != nullptr ? m_table->GetText(stringRef) : CExoText();

@@ -99,6 +99,9 @@ public:
     // the text is about: for a line's template and for a piece fetched for
     // a token just set.
     CExoText Template(std::uint32_t stringRef) const;
+    // The same, speaker-neutral: with no creature attached to the talk
+    // table, so that texts that vary with a speaker take their default form.
+    CExoText Neutral(std::uint32_t stringRef) const;
     // The text as stored, tokens and all.
     CExoText Raw(std::uint32_t stringRef) const;
     // The object's name; the fallback name when the client cannot name it.

@@ -351,7 +351,7 @@ TEST_F(ClientFeedbackTextTest, EachReportShowsItsLinesFromItsBody)
         {"an opposed check won", 10, Body().Id(kVell).U8(1), {"Vell prevails"}},
         {"an opposed check lost", 10, Body().Id(kVell).U8(0), {"Vell missed"}},
         {"an opposed check tied", 10, Body().Id(kVell).U8(7), {"Vell tied"}},
-        {"a general report goes to the feedback display", 11, Body().U16(71).I32(1).I32(2), {}},
+        {"a general report shows its number's line", 11, Body().U16(71).I32(1).I32(2), {"Someone"}},
         {"a general report without fields", 11, Body().U16(300), {}},
         {"a general report cut short", 11, Body().U16(62).Id(kVell).I32(1), {}, false},
         {"a value beside its base", 12, Body().Text("caption").I32(4).I32(9).I32(0),

@@ -77,6 +77,15 @@ void SetTlkString(TlkFileSpec& spec, std::uint32_t reference, const std::string&
     spec.entries[reference] = TlkEntry{.text = text};
 }
 
+TlkFileSpec TokenPrintingTlk(std::uint32_t count)
+{
+    TlkFileSpec spec;
+    spec.entries.reserve(count);
+    for (std::uint32_t n = 0; n < count; ++n)
+        spec.entries.push_back({.text = std::to_string(n) + "[<CUSTOM0>|<CUSTOM1>|<CUSTOM2>|<CUSTOM3>]"});
+    return spec;
+}
+
 std::size_t TlkRecordOffset(const TlkFileSpec& spec, std::size_t index)
 {
     return TlkLayout::kHeaderSize + index * RecordSize(spec);

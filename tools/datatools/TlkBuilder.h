@@ -53,6 +53,11 @@ std::string BuildTlk(const TlkFileSpec& spec);
 // absent.
 void SetTlkString(TlkFileSpec& spec, std::uint32_t reference, const std::string& text);
 
+// A table of `count` entries in which entry n reads "n[" and custom tokens
+// 0 to 3 between bars, then "]": a test reads off which string a line took
+// and what each token held.
+TlkFileSpec TokenPrintingTlk(std::uint32_t count);
+
 // Where entry i's record starts in a file built from spec.
 std::size_t TlkRecordOffset(const TlkFileSpec& spec, std::size_t index);
 

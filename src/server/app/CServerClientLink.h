@@ -212,8 +212,8 @@ public:
     // The client options' difficulty, a row of "difficultyopt"; -1 without
     // options.
     virtual std::int32_t GetDifficultyOption() const { return -1; }
-    // A short text over the client object: kind 0 a damage number, kind 3
-    // an experience number.
+    // A short text over the client object: kind 0 a damage number, 1
+    // healing, 2 a miss, 3 an experience number, 4 a level.
     virtual void ShowFloatingFeedback(ObjectId, std::int32_t, std::int32_t) {}
     // What a strike asks of the client: the melee attack animation the
     // attacker's client copy plays against the target (attacker and target
