@@ -1166,7 +1166,12 @@ public:
     // Finds the movie ("MOVIES:" first, then each live-content folder's
     // movies) and appends its file path to the list once, recording it as
     // shown; a name with an alias goes on as it stands. 0 when not found.
+    // Names come from scripts, saves and modules: only a plain resource
+    // name is looked for, and an alias name only as a registered alias and
+    // a plain name after it, so that no name leads out of the folders.
     std::int32_t LocateAndQueueMovie(const CExoText& name, CExoArray<CExoText>& list);
+    // The movies queued for the next list (scripts, saves, area entry).
+    CExoArray<CExoText> movieQueue;
     void PlayQueuedStartupMovies(std::int32_t flag);
     CExoArray<CExoText> startupMovies;
     CExoArray<std::int32_t> startupMovieFlags;
@@ -1225,6 +1230,15 @@ public:
     // nothing was started.
     std::int32_t PlayQueuedMoviesForLoad(CClientExoApp& client, CExoArray<CExoText> movies);
     std::int32_t movieWait = 0;
+    // Plays the list to its end (the movie wait with thaw when asked) with
+    // the interface busy, the other sounds held and the input locked for
+    // movies, then empties it and the skip flags. 0, nothing done, while
+    // movies are disabled or without a movie player.
+    std::int32_t PlayMovieList(CClientExoApp& client, CExoArray<CExoText>& list, std::int32_t wait,
+                               std::int32_t listFlag, CExoArray<std::int32_t>* skipFlags);
+    // Set while movies started for a module load may hold the input; the
+    // end of the first frame after them lets it go (EndFrame).
+    std::int32_t loadMoviesStarted = 0;
     // ---- end of movies and the load screen ----
 private:
     // The frame's own steps (CClientAppCore_Frame.cpp).

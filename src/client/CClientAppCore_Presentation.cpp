@@ -133,6 +133,44 @@ void CClientAppCore::PlayPendingMovies(CClientExoApp& client)
     client.UnlockInput(kMovieLock);
 }
 
+std::int32_t CClientAppCore::PlayMovieList(CClientExoApp& client, CExoArray<CExoText>& list, std::int32_t wait,
+                                          std::int32_t listFlag, CExoArray<std::int32_t>* skipFlags)
+{
+    if (moviesDisabled != 0 || moviePlayer == nullptr) {
+        return 0;
+    }
+    if (inGameGuiDirector != nullptr) {
+        inGameGuiDirector->AdjustBusyCount(1);
+    }
+    CExoInput* const input = GetExoInput();
+    const std::int32_t deviceFlags = input != nullptr ? input->GetDeviceFlags() : 0;
+    if (input != nullptr) {
+        if (deviceFlags == 0) {
+            input->SetAcquired(true);
+            client.UnlockInput(0);
+        }
+        input->ClearState();
+    }
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->SetSoundMode(kSoundModeMovies);
+    }
+    client.LockInput(kMovieLock);
+    moviePlayer->StartMovies(list, listFlag, skipFlags);
+    WaitForMovieEnd(client, wait);
+    client.UnlockInput(kMovieLock);
+    list = CExoArray<CExoText>();
+    if (skipFlags != nullptr) {
+        *skipFlags = CExoArray<std::int32_t>();
+    }
+    if (input != nullptr && deviceFlags == 0) {
+        client.SetInputActive(0, 0);
+    }
+    if (inGameGuiDirector != nullptr) {
+        inGameGuiDirector->LowerBusyCount();
+    }
+    return 1;
+}
+
 std::int32_t CClientAppCore::PlayQueuedMoviesForLoad(CClientExoApp& client, CExoArray<CExoText> movies)
 {
     if (moviePlayer == nullptr || moviesDisabled != 0 || movies.GetCount() == 0) {
@@ -156,6 +194,7 @@ std::int32_t CClientAppCore::PlayQueuedMoviesForLoad(CClientExoApp& client, CExo
     }
     moviePlayer->StartMovies(movies, 0, nullptr);
     client.ShowLoadScreen(1, 1, 0);
+    loadMoviesStarted = 1;
     return 1;
 }
 

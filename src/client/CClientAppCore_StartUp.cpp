@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "audio/CExoSoundStream.h"
@@ -46,6 +47,7 @@
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVSoundSetTable.h"
 #include "resources/CQVTlkTable.h"
+#include "resources/CResName.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 
@@ -233,6 +235,22 @@ void RemoveLiveContent(CExoResourceManager& manager)
         manager.RemoveImageSource(sources.extraImage);
         manager.RemoveArchiveSource(sources.textures);
     }
+}
+
+// Appends the text unless the array holds an equal one.
+void AppendUniqueText(CExoArray<CExoText>& list, const CExoText& text)
+{
+    for (int index = 0; index < list.GetCount(); ++index) {
+        if (list[index] == text)
+            return;
+    }
+    list.Add(text);
+}
+
+void WarnRefusedMovie(const CExoText& name)
+{
+    const std::string warning = std::string("Movie \"") + name.GetChars() + "\" is no movie name; not queued";
+    ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
 }
 
 // Whether live-content folder N ("LIVE<N>") has a path.
@@ -857,18 +875,25 @@ std::int32_t CClientAppCore::LocateAndQueueMovie(const CExoText& name, CExoArray
 {
     if (name.IsEmpty())
         return 0;
-    const auto appendUnique = [&list](const CExoText& text) {
-        for (int index = 0; index < list.GetCount(); ++index) {
-            if (list[index] == text)
-                return;
+    CExoSystem* const system = GetExoSystem();
+    const int colon = name.FindCharacter(':');
+    if (colon >= 0) {
+        // An alias name plays as it stands, but only an alias the engine
+        // has with a plain name after it.
+        const CExoText alias = name.Left(colon);
+        const CExoText rest = name.Mid(colon + 1, -1);
+        if (system == nullptr || system->GetPathAliases().GetAliasPath(alias, 0).IsEmpty() || rest.IsEmpty() ||
+            !CResName::IsPlainName(rest)) {
+            WarnRefusedMovie(name);
+            return 0;
         }
-        list.Add(text);
-    };
-    if (name.FindCharacter(':') >= 0) {
-        appendUnique(name);
+        AppendUniqueText(list, name);
         return 1;
     }
-    CExoSystem* const system = GetExoSystem();
+    if (!CResName::IsPlainName(name)) {
+        WarnRefusedMovie(name);
+        return 0;
+    }
     if (system == nullptr)
         return 0;
     // The movies folder, then the movies of each live-content folder.
@@ -887,7 +912,7 @@ std::int32_t CClientAppCore::LocateAndQueueMovie(const CExoText& name, CExoArray
     if (found.IsEmpty())
         return 0;
     const CExoText path = system->GetPathAliases().ResolveFileName(found, kMovieType);
-    appendUnique(path);
+    AppendUniqueText(list, path);
     if (options != nullptr)
         options->SetMovieShown(path, 1);
     return 1;

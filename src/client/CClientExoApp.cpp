@@ -52,6 +52,8 @@
 namespace {
 
 constexpr std::int32_t kLoadBarStages = 5;
+// Input stays locked for this reason while movies play.
+constexpr std::uint32_t kMovieLockReason = 8;
 // The name the local player connects to its own server with.
 constexpr const char* kLocalPlayerName = "Player";
 // Key codes the input object names; other codes read as an unknown key.
@@ -179,7 +181,18 @@ std::int32_t CClientExoApp::GetLoadBarStageShare(std::int32_t stage) const
     return stage >= 0 && stage < kLoadBarStages ? m_core->loadBarShares[stage] : 0;
 }
 
-void CClientExoApp::EndFrame() {}
+std::int32_t CClientExoApp::EndFrame()
+{
+    const CExoMoviePlayer* const player = m_core->GetMoviePlayer();
+    if (player != nullptr && player->IsPlaying() != 0) {
+        return player->IsPlaying();
+    }
+    if (m_core->loadMoviesStarted != 0) {
+        m_core->loadMoviesStarted = 0;
+        UnlockInput(kMovieLockReason);
+    }
+    return 0;
+}
 
 bool CClientExoApp::IsMoviePlaying() const
 {
@@ -191,32 +204,49 @@ CExoArray<CExoText> CClientExoApp::TakeQueuedMovies()
 {
     // The queue is taken first: a movie that queues another starts a new
     // list.
-    CExoArray<CExoText> names;
-    for (const CExoText& name : m_queuedMovies) {
-        names.Add(name);
-    }
-    m_queuedMovies.clear();
+    CExoArray<CExoText> names = std::move(m_core->movieQueue);
+    m_core->movieQueue = CExoArray<CExoText>();
     return names;
 }
 
 void CClientExoApp::PlayQueuedMovies()
 {
-    const CExoArray<CExoText> names = TakeQueuedMovies();
-    CExoMoviePlayer* const player = m_core->GetMoviePlayer();
-    if (player != nullptr && names.GetCount() > 0 && player->IsPlaying() == 0) {
-        player->StartMovies(names, 0, nullptr);
-        m_core->PlayPendingMovies(*this);
+    CExoArray<CExoText> names = TakeQueuedMovies();
+    const CExoMoviePlayer* const player = m_core->GetMoviePlayer();
+    if (names.GetCount() > 0 && player != nullptr && player->IsPlaying() == 0) {
+        m_core->PlayMovieList(*this, names, 1, 0, nullptr);
     }
 }
 
-void CClientExoApp::QueueMovie(const CExoText& name)
+std::int32_t CClientExoApp::QueueMovie(const CExoText& name)
 {
-    if (!name.IsEmpty()) {
-        m_queuedMovies.push_back(name);
-    }
+    return m_core->LocateAndQueueMovie(name, m_core->movieQueue);
 }
 
-void CClientExoApp::SkipMovie() {}
+std::vector<CExoText> CClientExoApp::GetQueuedMovies() const
+{
+    std::vector<CExoText> names;
+    for (int index = 0; index < m_core->movieQueue.GetCount(); ++index) {
+        names.push_back(m_core->movieQueue[index]);
+    }
+    return names;
+}
+
+std::int32_t CClientExoApp::PlayMovie(const CExoText& name)
+{
+    if (m_core->moviesDisabled != 0 || QueueMovie(name) == 0) {
+        return 0;
+    }
+    CExoArray<CExoText> names = TakeQueuedMovies();
+    return m_core->PlayMovieList(*this, names, 1, 0, nullptr);
+}
+
+void CClientExoApp::SkipMovie()
+{
+    if (CExoMoviePlayer* const player = m_core->GetMoviePlayer()) {
+        player->RequestStop(1, 0);
+    }
+}
 
 void CClientExoApp::ExitImmediately()
 {

@@ -122,7 +122,9 @@ public:
 
     // One client frame; non-zero asks the program to quit.
     std::int32_t RunFrame();
-    void EndFrame();
+    // After the frame is drawn: whether a movie plays; once movies started
+    // for a load are done, the input they locked is let go.
+    std::int32_t EndFrame();
     // The client timers (CClientAppCore_Frame.cpp): the frame timer, which
     // no time freeze stops, the spare one, and the one that runs an object
     // (an object exempt from the freeze runs on the frame timer under freeze
@@ -156,10 +158,16 @@ public:
     CExoArray<CExoText> TakeQueuedMovies();
     // Plays the list the movie player was started on (CClientAppCore).
     void PlayPendingMovies();
-    // Appends the movie to the queue the next movie break plays; empty names
-    // are passed over.
-    void QueueMovie(const CExoText& name);
-    const std::vector<CExoText>& GetQueuedMovies() const { return m_queuedMovies; }
+    // Finds the movie and appends it to the queue the next movie break
+    // plays, once (CClientAppCore::LocateAndQueueMovie); 0 when the name is
+    // empty, refused or found nowhere.
+    std::int32_t QueueMovie(const CExoText& name);
+    std::vector<CExoText> GetQueuedMovies() const;
+    // Queues the movie and plays the whole queue at once; 0 while movies
+    // are disabled or when it is found nowhere.
+    std::int32_t PlayMovie(const CExoText& name);
+    // The movie player stops the current movie when it may be skipped, and
+    // the rest of its list.
     void SkipMovie();
 
     // Presentation that scripts drive (CClientExoApp_Presentation.cpp): the
@@ -477,7 +485,6 @@ public:
 
 private:
     std::unique_ptr<CClientAppCore> m_core;
-    std::vector<CExoText> m_queuedMovies;
     std::unique_ptr<ClientServerLink> m_serverLink;
 };
 

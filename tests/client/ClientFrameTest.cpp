@@ -6,6 +6,7 @@
 // states of recent combat targets, the status summary's delay, the cursor's
 // grace after the input locks, the tutorial pop-up and the end of a game
 // whose session ended. The frame reads the clock once for all of its timers.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1011,6 +1012,7 @@ protected:
         m_folder = MovieTestFolder();
         for (const char* name : {"one", "two"})
             ASSERT_TRUE(WriteClip(m_folder / (std::string(name) + ".bik"), {{{"gray", 3}}, 16, 16, 10}));
+        m_system.GetPathAliases().AddAlias("MOVIES", CExoText(m_folder.c_str()));
     }
     void TearDown() override
     {
@@ -1018,7 +1020,9 @@ protected:
         ClientFrameTest::TearDown();
     }
 
-    CExoText Movie(const char* name) const { return CExoText((m_folder / (std::string(name) + ".bik")).c_str()); }
+    // A movie by its name in the movies folder, and by its file's path.
+    static CExoText Movie(const char* name) { return CExoText(name); }
+    CExoText Path(const char* name) const { return CExoText((m_folder / (std::string(name) + ".bik")).c_str()); }
 
     // The movies played, by the name of their file.
     std::vector<std::string> PlayedDuring(const std::function<void()>& action,
@@ -1028,7 +1032,8 @@ protected:
         PlaybackScript script;
         const CExoMoviePlayerInternal& internal = *Core().GetMoviePlayer()->GetInternal();
         script.onPump = [&] {
-            const std::string path = internal.currentPath.GetChars();
+            std::string path = internal.currentPath.GetChars();
+            std::replace(path.begin(), path.end(), '\\', '/');
             const std::string stem = std::filesystem::path(path).stem().string();
             if (played.empty() || played.back() != stem) {
                 played.push_back(stem);
@@ -1079,8 +1084,8 @@ TEST_F(ClientFrameMovieTest, AModuleStartPlaysTheMoviesItsChangeStartedThenThaws
     Core().GetMoviePlayer()->StartMovies(
         [&] {
             CExoArray<CExoText> names;
-            names.Add(Movie("one"));
-            names.Add(Movie("two"));
+            names.Add(Path("one"));
+            names.Add(Path("two"));
             return names;
         }(),
         0, nullptr);
