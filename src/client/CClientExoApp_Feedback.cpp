@@ -361,7 +361,7 @@ void CClientExoApp::ShowFeedbackMessage(std::int32_t number, std::unique_ptr<CQV
     FeedbackLineBuilder builder(*this, data != nullptr ? *data : empty);
     const CExoText line = builder.Build(number);
     if (!line.IsEmpty()) {
-        FeedbackText(*this).AddLine(prefix + line);
+        FeedbackText(*this).AddLine(prefix.IsEmpty() ? line : prefix + line);
     }
 }
 

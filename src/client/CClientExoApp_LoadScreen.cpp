@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const char* kHintTable = "loadscreenhints";
+constexpr std::int32_t kGameplayHint = 1;
 constexpr std::int32_t kStoryHint = 2;
 // The captions over the bar.
 constexpr std::uint32_t kSavingCaption = 42528;
@@ -54,14 +55,20 @@ CExoText CClientExoApp::GetLoadScreenMusic(const CExoText& module) const
     return GetLoadScreenMusicName(module);
 }
 
-std::uint32_t CClientExoApp::GetNextLoadScreenHint(const CExoText&, std::int32_t kind)
+std::uint32_t CClientExoApp::GetNextLoadScreenHint(const CExoText& module, std::int32_t kind)
 {
     C2DA table(CResName(kHintTable), false);
     if (!table.LoadTable()) {
         return 0;
     }
     ClientLoadScreen& screen = m_core->loadScreen;
-    const bool story = kind == kStoryHint;
+    // Any other kind: a gameplay hint for a module the server cannot find,
+    // else a story hint.
+    bool story = kind == kStoryHint;
+    if (kind != kStoryHint && kind != kGameplayHint) {
+        const CServerExoApp* const server = GetServerExoApp();
+        story = server == nullptr || server->GetCore() == nullptr || server->LookUpModuleFile(module) != 0;
+    }
     std::uint8_t& row = story ? screen.storyHintIndex : screen.gameplayHintIndex;
     const CExoText column(story ? "StoryHint" : "GamePlayHint");
     std::int32_t hint = 0;

@@ -58,7 +58,8 @@ TEST_F(ClientLoadScreenTest, HintsTurnThroughTheirRowsAndStartOverAfterTheLast)
     for (int call = 0; call < 5; ++call) {
         gameplay.push_back(m_app->GetNextLoadScreenHint(CExoText("tst_harbour"), call % 2));
     }
-    EXPECT_EQ(gameplay, (std::vector<std::uint32_t>{11, 12, 13, 11, 12})) << "kinds 0 and 1 are gameplay hints";
+    EXPECT_EQ(gameplay, (std::vector<std::uint32_t>{11, 12, 13, 11, 12}))
+        << "kind 1, and kind 0 for a module the server cannot find, are gameplay hints";
     EXPECT_EQ(Screen().gameplayHintIndex, 2);
     // The story column's third cell is empty: its rows end there.
     std::vector<std::uint32_t> story;
@@ -138,7 +139,9 @@ TEST_F(ClientLoadScreenTest, ASaveTakesTheClientsNextHintAndNamesItsRowInTheSave
     ASSERT_TRUE(Core().SaveGame(3, CExoText("Harbour"), nullptr));
     Core().RunTick();
     ASSERT_EQ(m_request.result, 0);
-    EXPECT_EQ(Screen().gameplayHintIndex, 1);
+    // No module runs: the save's hint for the empty name is a story hint.
+    EXPECT_EQ(Screen().storyHintIndex, 1);
+    EXPECT_EQ(Screen().gameplayHintIndex, 0);
     EXPECT_FALSE(Screen().shown);
     EXPECT_EQ(m_app->GetInputLockReasons(), 0u);
 
@@ -149,7 +152,8 @@ TEST_F(ClientLoadScreenTest, ASaveTakesTheClientsNextHintAndNamesItsRowInTheSave
         ASSERT_TRUE(info.GetRootStruct(root));
         bool found = false;
         EXPECT_EQ(info.ReadText(root, "SCREENSHOT", found, CExoText()), "ls_default") << "no module runs";
-        EXPECT_EQ(info.ReadUInt8(root, "GAMEPLAYHINT", found, 9), 1);
+        EXPECT_EQ(info.ReadUInt8(root, "GAMEPLAYHINT", found, 9), 0);
+        EXPECT_EQ(info.ReadUInt8(root, "STORYHINT", found, 9), 1);
     }
     Manager().DeleteDirectorySource(CExoText("SAVES:000003 - Harbour"));
 }

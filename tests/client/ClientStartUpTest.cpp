@@ -780,6 +780,42 @@ TEST_F(ClientStartUpTest, TheStartUpMoviesFoundPlayInOneList)
 
 namespace {
 
+// Movies from scripts, saves and modules join the queue once each: from the
+// movies folder, else the first live-content folder that has them; an alias
+// name goes on unchanged, and a name that could lead out of the folders not
+// at all.
+TEST_F(ClientStartUpTest, AMovieIsQueuedOnceFromItsFolderAndOnlyByAPlainName)
+{
+    Zel::Test::EnsurePlatformStarted();
+    const Zel::Test::ClipSpec clip{{{"gray", 1}}, 16, 16, 10};
+    std::filesystem::create_directories(m_folder / "movies");
+    std::filesystem::create_directories(m_folder / "live4" / "movies");
+    ASSERT_TRUE(Zel::Test::WriteClip(m_folder / "movies" / "harbour.bik", clip));
+    ASSERT_TRUE(Zel::Test::WriteClip(m_folder / "live4" / "movies" / "tidegate.bik", clip));
+    StartClient();
+    const auto queued = [&] {
+        std::vector<std::string> names;
+        for (const CExoText& name : m_client.GetQueuedMovies())
+            names.push_back(name.GetChars());
+        return names;
+    };
+    EXPECT_EQ(m_client.QueueMovie(CExoText("tidegate")), 0) << "no live-content folder: only the movies folder";
+    m_system.GetPathAliases().AddAlias("LIVE4", (std::string(kFolder) + "\\live4").c_str());
+    for (const char* name : {"harbour", "harbour", "tidegate", "MOVIES:harbour", "MOVIES:harbour"})
+        EXPECT_EQ(m_client.QueueMovie(CExoText(name)), 1) << name;
+    const std::vector<std::string> names = queued();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_NE(names[0].find("movies\\harbour.bik"), std::string::npos) << names[0];
+    EXPECT_NE(names[1].find("live4\\movies\\tidegate.bik"), std::string::npos) << names[1];
+    EXPECT_EQ(names[2], "MOVIES:harbour") << "an alias name as it stands";
+    for (const char* refused : {"..\\movies\\harbour", "movies/harbour", "NOWHERE:harbour", "MOVIES:..\\x",
+                                "MOVIES:", "LIVE4:movies\\tidegate", "", "missing"}) {
+        EXPECT_EQ(m_client.QueueMovie(CExoText(refused)), 0) << refused;
+    }
+    EXPECT_EQ(queued().size(), 3u);
+    m_client.Shutdown();
+}
+
 // The main menu gives the GUI the input and starts the title music, which
 // goes on untouched while it plays unless a restart is asked for; the
 // other variant replaces it, and its stop fades it out and deletes it.

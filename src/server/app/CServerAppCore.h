@@ -250,6 +250,12 @@ public:
     // host's load request, which the following ticks perform: the copy and
     // the module information, one area per tick, then the end of the load.
     bool LoadModule(const CExoText& name, CQVSPlayer* player);
+    // Where the module's archive is: its saved state, a single-file module,
+    // the modules folder or a content slot's; the archive's aliased name and
+    // its resource type, 0 (and the empty name) when there is none.
+    std::uint16_t FindModuleArchive(const CExoText& name, CExoText& archive) const;
+    // 1 for the empty name and for a module whose archive is found, else 0.
+    std::int32_t LookUpModuleFile(const CExoText& name) const;
     // Takes the module and everything of its world away; 1.
     std::int32_t UnloadModule();
     // An object the object table refused (no id of its range left, a saved

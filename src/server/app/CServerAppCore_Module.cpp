@@ -153,35 +153,16 @@ CExoText CServerAppCore::GetModuleName() const
     return module && m_serverInfo ? m_serverInfo->moduleName : CExoText();
 }
 
-bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer* player)
+std::uint16_t CServerAppCore::FindModuleArchive(const CExoText& name, CExoText& archive) const
 {
-    loadingFlag = 1;
-    if (module) {
-        UnloadModule();
-    }
-    // A load refused here leaves no load running, so later saves and module
-    // changes are taken again.
-    const auto refuse = [this, player](std::uint32_t reason) {
-        if (player != nullptr && m_messageObject && reason != 0) {
-            m_messageObject->SendSaveLoadError(player->GetPlayerId(), kOperationLoad, reason);
-        }
-        loadingFlag = 0;
-        return false;
-    };
     CExoResourceManager* const manager = GetExoResourceManager();
     const CExoSystem* const system = GetExoSystem();
+    archive = CExoText();
     if (manager == nullptr || system == nullptr || !IsPlainModuleName(name)) {
-        Warn(__LINE__, "CServerAppCore: no module \"%s\" can be loaded", name.GetChars());
-        return refuse(kReasonNotFound);
+        return 0;
     }
-    if (!manager->MakeDirectory(CExoText(kCurrentGameFolder))) {
-        manager->EmptyDirectory(CExoText(kCurrentGameFolder), true, true);
-    }
-    manager->EmptyDirectory(CExoText(kCurrentGameFolder), true, true);
-
     // The module's own saved state first, then a single-file module, then
     // the modules folder, then the content slots' modules folders.
-    CExoText archive;
     std::uint16_t type = 0;
     const auto look = [&](const CExoText& folder, std::uint16_t candidate, const CExoText& prefix) {
         if (type == 0 && FolderHolds(*manager, folder, name, candidate)) {
@@ -210,6 +191,43 @@ bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer* player)
             look(folder, candidate, folder + "\\");
         }
     }
+    return type;
+}
+
+std::int32_t CServerAppCore::LookUpModuleFile(const CExoText& name) const
+{
+    CExoText archive;
+    return name.IsEmpty() || FindModuleArchive(name, archive) != 0 ? 1 : 0;
+}
+
+bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer* player)
+{
+    loadingFlag = 1;
+    if (module) {
+        UnloadModule();
+    }
+    // A load refused here leaves no load running, so later saves and module
+    // changes are taken again.
+    const auto refuse = [this, player](std::uint32_t reason) {
+        if (player != nullptr && m_messageObject && reason != 0) {
+            m_messageObject->SendSaveLoadError(player->GetPlayerId(), kOperationLoad, reason);
+        }
+        loadingFlag = 0;
+        return false;
+    };
+    CExoResourceManager* const manager = GetExoResourceManager();
+    const CExoSystem* const system = GetExoSystem();
+    if (manager == nullptr || system == nullptr || !IsPlainModuleName(name)) {
+        Warn(__LINE__, "CServerAppCore: no module \"%s\" can be loaded", name.GetChars());
+        return refuse(kReasonNotFound);
+    }
+    if (!manager->MakeDirectory(CExoText(kCurrentGameFolder))) {
+        manager->EmptyDirectory(CExoText(kCurrentGameFolder), true, true);
+    }
+    manager->EmptyDirectory(CExoText(kCurrentGameFolder), true, true);
+
+    CExoText archive;
+    const std::uint16_t type = FindModuleArchive(name, archive);
     if (type == 0) {
         Warn(__LINE__, "CServerAppCore: the module \"%s\" was not found", name.GetChars());
         return refuse(kReasonNotFound);

@@ -501,6 +501,11 @@ bool CServerExoApp::LoadModule(const CExoText& name)
     return m_core->LoadModule(name, nullptr);
 }
 
+std::int32_t CServerExoApp::LookUpModuleFile(const CExoText& name) const
+{
+    return m_core->LookUpModuleFile(name);
+}
+
 std::int32_t CServerExoApp::UnloadModule()
 {
     return m_core->UnloadModule();

@@ -197,6 +197,8 @@ public:
     // Module loads: the named module is found and loaded over the next
     // ticks; unloading resets the world.
     bool LoadModule(const CExoText& name);
+    // 1 for the empty name and for a module whose archive is found, else 0.
+    std::int32_t LookUpModuleFile(const CExoText& name) const;
     std::int32_t UnloadModule();
     bool RunModule();
     bool IsModuleLoadInProgress() const;

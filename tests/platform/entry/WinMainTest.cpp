@@ -1452,12 +1452,12 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
         GetExoResourceManager()->DeleteDirectorySource(folder);
         clientImage = client->GetLoadScreen().image.GetChars();
         shownAfter = client->GetLoadScreen().shown;
-        // The save's load screen showed one of the demo's hints: a gameplay
-        // or a story hint, as the random draw of the frame it came up on
-        // chose.
+        // The save's load screen showed one of the demo's story hints: the
+        // module it names is found, and a load slower than ten seconds turns
+        // it to the next story hint.
         if (!client->GetInGameGuiDirector()->GetConversationLog().empty())
             loggedHint = client->GetInGameGuiDirector()->GetConversationLog().back().text.GetChars();
-        for (std::uint32_t hint = 49380; hint <= 49384; ++hint) {
+        for (std::uint32_t hint = 49383; hint <= 49384; ++hint) {
             if (loggedHint == client->GetTlkString(hint).GetChars())
                 shownHint = loggedHint;
         }
@@ -1479,7 +1479,7 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
     EXPECT_LT(bar[0], 100);
     EXPECT_LT(bar[2], 100);
     EXPECT_FALSE(loggedHint.empty()) << "the save's hint can be read again in the log";
-    EXPECT_EQ(loggedHint, shownHint) << "one of the demo's hints";
+    EXPECT_EQ(loggedHint, shownHint) << "one of the demo's story hints";
     // An uncompressed true-colour TGA of 256 x 256 pixels, 24 bits each.
     ASSERT_EQ(header.size(), 18u);
     EXPECT_EQ(header[2], 2);
