@@ -4,9 +4,12 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "audio/CExoSoundSystem.h"
 #include "client/CClientGuiLink.h"
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "platform/PauseButton.h"
 #include "resources/C2DA.h"
 #include "resources/CResName.h"
 #include "server/app/CServerExoApp.h"
@@ -26,6 +29,12 @@ constexpr std::uint32_t kLoadScreenLock = 2;
 constexpr std::int32_t kHintTurnsBelow = 80;
 constexpr std::uint32_t kHintTurnMs = 10000;
 constexpr std::int32_t kBarFull = 100;
+// The sounds held while a game saves, and while the load music plays.
+constexpr std::int32_t kSoundModeHoldForSave = 3;
+constexpr std::int32_t kSoundModeLoadMusic = 4;
+constexpr std::int32_t kFadeOut = 0;
+// The pause icon's hidden state while the screen is up.
+constexpr std::int32_t kPauseIconHidden = 60;
 
 std::uint32_t NowMs()
 {
@@ -104,22 +113,40 @@ void CClientExoApp::ResetLoadScreenHintTime()
     m_core->loadScreen.hintClock = NowMs();
 }
 
-void CClientExoApp::ShowLoadScreen(std::int32_t, std::int32_t, std::int32_t saving)
+void CClientExoApp::ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving)
 {
     ClientLoadScreen& screen = m_core->loadScreen;
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        if (saving != 0) {
+            sound->SetSoundMode(kSoundModeHoldForSave);
+        } else if (!m_core->loadMusicName.IsEmpty()) {
+            sound->SetSoundMode(kSoundModeLoadMusic);
+        }
+    }
     if (!screen.imageChosen || screen.image.IsEmpty()) {
         return;
     }
     screen.caption = saving != 0 ? kSavingCaption : kLoadingCaption;
+    if (!screen.shown) {
+        // The screen comes up over black at once when asked, not over the
+        // game's last picture.
+        screen.hintClock = NowMs();
+        CQVGuiInGameDirector* const director = GetInGameGuiDirector();
+        if (fade != 0 && director != nullptr) {
+            director->StartFade(kFadeOut, Vector{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f);
+        }
+    }
     if (CClientGuiLink* const gui = m_core->guiDirector) {
         gui->ShowLoadScreen(screen.image, screen.caption);
         gui->SetLoadScreenHint(screen.hint);
     }
-    if (!screen.shown) {
-        screen.shown = true;
-        screen.hintClock = NowMs();
-    }
+    screen.shown = true;
+    SetInputActive(0, 0);
     LockInput(kLoadScreenLock);
+    SetPauseButtonHidden(kPauseIconHidden);
+    if (music != 0) {
+        m_core->PlayLoadMusic();
+    }
 }
 
 void CClientExoApp::SetLoadBarPosition(std::int32_t position, std::int32_t turnHints)

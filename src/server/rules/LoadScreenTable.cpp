@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
+#include "exobase/CExoSystem.h"
 #include "platform/WinRuntime.h"
 #include "resources/C2DA.h"
 #include "resources/CExoResourceManager.h"
@@ -27,13 +29,30 @@ const C2DA* LoadScreenTable()
     return tables != nullptr ? tables->GetTable(CQVRulesTableSet::Loadscreens) : nullptr;
 }
 
+// The cell of the row and column when it names a resource: a cell that
+// could lead out of the resource folders is warned of and counts as none.
+bool ReadNameCell(const C2DA* table, const CExoText& row, const char* column, CExoText& value)
+{
+    if (table == nullptr || !table->GetStringByLabels(row, CExoText(column), value)) {
+        return false;
+    }
+    if (!CResName::IsPlainName(value)) {
+        const std::string warning = std::string("Loadscreens: the ") + column + " cell of \"" + row.GetChars() +
+                                    "\" is no resource name";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        value = CExoText();
+        return false;
+    }
+    return true;
+}
+
 // The module's cell of the column; without one the module's own "load_"
 // resource of one of the types; else the cell of the row "DEFAULT".
 CExoText LookUp(const CExoText& module, const char* column, std::initializer_list<std::uint16_t> types)
 {
     const C2DA* const table = LoadScreenTable();
     CExoText value;
-    if (table != nullptr && table->GetStringByLabels(module, CExoText(column), value)) {
+    if (ReadNameCell(table, module, column, value)) {
         return value;
     }
     const CResName own(CExoText("load_") + module);
@@ -44,10 +63,7 @@ CExoText LookUp(const CExoText& module, const char* column, std::initializer_lis
             }
         }
     }
-    value = CExoText();
-    if (table != nullptr) {
-        table->GetStringByLabels(CExoText(kDefaultRow), CExoText(column), value);
-    }
+    ReadNameCell(table, CExoText(kDefaultRow), column, value);
     return value;
 }
 

@@ -21,7 +21,8 @@ protected:
         // Rows are labelled by module name.
         set.tables["loadscreens"].table.rows = {{"tst_harbour", {"Harbour", "ls_harbour", "mus_harbour"}},
                                                 {"DEFAULT", {"Default", "ls_default", "mus_default"}},
-                                                {"tst_shoal", {"Shoal", "****", "****"}}};
+                                                {"tst_shoal", {"Shoal", "****", "****"}},
+                                                {"tst_wreck", {"Wreck", "..\\..\\ls_harbour", "music/../x"}}};
         Zel::Test::WriteRuleTables(m_folder / "rules", set);
         Write("rules/load_tst_reef.tga", "picture");
         Write("rules/load_tst_shoal.tpc", "picture");
@@ -52,6 +53,8 @@ TEST_F(LoadScreenTableTest, AModuleTakesItsRowThenItsOwnResourceThenTheDefault)
         {"tst_shoal", "load_tst_shoal", "mus_default"},
         {"tst_bay", "ls_default", "load_tst_bay"},
         {"tst_cove", "ls_default", "mus_default"},
+        // Cells that could lead out of the folders count as none.
+        {"tst_wreck", "ls_default", "mus_default"},
         {"", "ls_default", ""},
     };
     for (const Case& c : cases) {
