@@ -1096,6 +1096,33 @@ TEST_F(ClientFrameMovieTest, AModuleStartPlaysTheMoviesItsChangeStartedThenThaws
     Core().quitAfterEnding = 0;
 }
 
+// The end of each frame says whether a movie plays; once the movies a load
+// started are over, the input they held goes free. PlayMovie plays the one
+// movie at once, unless movies are off.
+TEST_F(ClientFrameMovieTest, TheFramesEndFreesALoadsMovieInputOnceTheMoviesAreOver)
+{
+    CExoArray<CExoText> names;
+    names.Add(Path("one"));
+    Core().GetMoviePlayer()->StartMovies(names, 0, nullptr);
+    Core().loadMoviesStarted = 1;
+    m_client->LockInput(8);
+    EXPECT_NE(m_client->EndFrame(), 0) << "a movie plays";
+    EXPECT_EQ(m_client->GetInputLockReasons() & 8u, 8u);
+    PlayedDuring([&] { Core().WaitForMovieEnd(*m_client, 0); });
+    EXPECT_EQ(m_client->EndFrame(), 0);
+    EXPECT_EQ(m_client->GetInputLockReasons() & 8u, 0u);
+    EXPECT_EQ(Core().loadMoviesStarted, 0);
+
+    Core().moviesDisabled = 1;
+    EXPECT_EQ(m_client->PlayMovie(Movie("two")), 0);
+    EXPECT_TRUE(m_client->GetQueuedMovies().empty());
+    Core().moviesDisabled = 0;
+    std::int32_t played = 0;
+    EXPECT_EQ(PlayedDuring([&] { played = m_client->PlayMovie(Movie("two")); }), (std::vector<std::string>{"two"}));
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(m_client->PlayMovie(Movie("three")), 0) << "found nowhere";
+}
+
 TEST_F(ClientFrameMovieTest, WithoutMoviesPlayingTheModuleStartDropsTheQueue)
 {
     AddPlayerCreature();
