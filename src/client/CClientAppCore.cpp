@@ -440,6 +440,7 @@ void CClientAppCore::StoreMessageBlock(std::uint32_t length, const std::uint8_t*
 
 std::int32_t CClientAppCore::SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module)
 {
+    endGameStarted = 0;
     return message != nullptr && message->SendLoadGameRequest(slot, name, module) ? 1 : 0;
 }
 

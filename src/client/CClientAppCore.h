@@ -135,6 +135,19 @@ public:
     CQVCModule* loadedModule = nullptr;
     // Set while the ending plays its own music, so that movies play silent.
     std::int32_t endMovieMusic = 0;
+    // The credits panel is up: one at a time.
+    std::int32_t creditsShown = 0;
+    // The end credits have rolled in this game; a new game or a load clears
+    // it.
+    std::int32_t endGameStarted = 0;
+    // Puts the credits up with the music stream's name, unless they already
+    // are: modal over the end-game movie's screen, else modal and full
+    // screen; the area's ambient sound falls silent.
+    void ShowCredits(const CExoText& music);
+    // The credits panel closes.
+    void ClearCreditsShown() { creditsShown = 0; }
+    // The ending's music flag (0 also ends the ending's own music).
+    void SetEndingMusic(std::int32_t flag) { endMovieMusic = flag; }
 
     // The server's pause bits as it mirrors them into the client.
     std::uint8_t pauseBits = 0;

@@ -785,6 +785,7 @@ bool CClientExoApp::StartNewGame(const CExoText& module, const CExoText& charact
 {
     if (!ConnectLocalPlayer())
         return false;
+    m_core->endGameStarted = 0;
     CQVCMessage* const message = GetMessage();
     const bool asked = message != nullptr && message->SendServerStatusRequest();
     // "%c%s.%s %s" of 's', "Module", "Load" and the name, without a zero.

@@ -436,6 +436,14 @@ public:
     // once the module runs ("temp" from "TEMP:", "test" from
     // "LOCALVAULT:"). False when the connection or a message fails.
     bool StartNewGame(const CExoText& module, const CExoText& character);
+    // The end credits with the text as their music, once per game; the
+    // colour flag has no bearing on them. 1 once they have rolled.
+    void ShowEndGameCredits(std::int32_t showCredits, const CExoText& text);
+    std::int32_t GetEndGameStarted() const;
+    // The credits with the music stream's name, one panel at a time; the
+    // panel clears the flag as it closes.
+    void ShowCredits(const CExoText& music);
+    void ClearCreditsShown();
     // Ends the program after the frame with the exit code: the quit message
     // carries it.
     void ExitProgram(std::int32_t code);

@@ -179,6 +179,14 @@ public:
     virtual void ShowInGameMenuPage(std::int32_t page) { (void)page; }
     // The galaxy map, as the in-game director opens it.
     virtual void ShowGalaxyMap(std::int32_t planet) { (void)planet; }
+    // The credits panel with its music, modal (over the end-game movie's
+    // screen) or modal and full screen; the director deletes it as it
+    // closes.
+    virtual void ShowCredits(const CExoText& music, bool overEndGame)
+    {
+        (void)music;
+        (void)overEndGame;
+    }
     // The server opened a container (a placeable or a container item) for
     // the player: the container panel shows what it holds.
     virtual void ShowContainer(ObjectId container, std::int32_t hasItems)

@@ -194,6 +194,8 @@ public:
     void StartRumble(std::int32_t pattern) override;
     void SetScreenEffect(std::int32_t row) override;
     void ShowGalaxyMap(std::int32_t planet) override;
+    void ShowEndGameCredits(std::int32_t showCredits, const CExoText& text) override;
+    std::int32_t GetEndGameStarted() const override;
     void ClearScreenEffect() override;
     void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const override;
     void StartCardGame(std::int32_t deckRow, const CExoText& endScript, std::int32_t wager, std::int32_t tutorial,

@@ -29,6 +29,16 @@ void ClientServerLink::ShowGalaxyMap(std::int32_t planet)
     }
 }
 
+void ClientServerLink::ShowEndGameCredits(std::int32_t showCredits, const CExoText& text)
+{
+    m_app.ShowEndGameCredits(showCredits, text);
+}
+
+std::int32_t ClientServerLink::GetEndGameStarted() const
+{
+    return m_app.GetEndGameStarted();
+}
+
 void ClientServerLink::ClearScreenEffect()
 {
     m_app.ClearScreenEffect();

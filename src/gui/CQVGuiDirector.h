@@ -142,6 +142,7 @@ public:
     std::int32_t ShowInGameMenu(std::int32_t page) override;
     void ShowInGameMenuPage(std::int32_t page) override;
     void ShowGalaxyMap(std::int32_t planet) override;
+    void ShowCredits(const CExoText& music, bool overEndGame) override;
     void ShowContainer(ObjectId container, std::int32_t hasItems) override;
     void ShowSoloModeQuery(std::int32_t queryFlag) override;
     void QuickLoad() override;

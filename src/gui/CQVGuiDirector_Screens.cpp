@@ -1,9 +1,10 @@
 // The screens the client and the server's commands ask for: the load screen
 // the client drives while a module or a saved game loads and while a game
-// saves, and the galaxy map.
+// saves, the galaxy map and the credits.
 #include "client/CClientExoApp.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/ingame/CQVGuiInGameCredits.h"
 #include "gui/ingame/CQVGuiLoadScreen.h"
 
 void CQVGuiDirector::ShowLoadScreen(const CExoText& image, std::uint32_t caption)
@@ -41,4 +42,11 @@ void CQVGuiDirector::ShowGalaxyMap(std::int32_t planet)
 {
     if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
         inGame->ShowGalaxyMap(planet);
+}
+
+void CQVGuiDirector::ShowCredits(const CExoText& music, bool overEndGame)
+{
+    // The panel deletes itself through DeleteLater.
+    auto* const credits = new CQVGuiInGameCredits(this, music);
+    AddPanel(credits, overEndGame ? kAddModal : kAddModal | kAddFullScreen, true);
 }

@@ -309,7 +309,7 @@ void CQVGuiListBox::Relayout()
 void CQVGuiListBox::LayoutRows(bool measured)
 {
     const bool tall = IsTallItemMode();
-    if (measured && tall) {
+    if (measured && tall && !m_lineFactorSet) {
         if (CQVGuiLabel* label = m_items.front()->AsLabel()) {
             if (const std::int32_t lineHeight = label->GetText().GetLineHeight(); lineHeight != 0)
                 m_lineFactor = static_cast<float>(m_inner.height) / static_cast<float>(lineHeight);

@@ -116,7 +116,16 @@ public:
     std::int32_t GetItemHeight() const { return m_itemHeight; }
     std::int32_t GetPadding() const { return m_padding; }
     float GetLineFactor() const { return m_lineFactor; }
+    // A tall item's scroll step as a fraction of the list's height, kept
+    // over the factor the list measures from the item's line height.
+    void SetLineFactor(float factor)
+    {
+        m_lineFactor = factor;
+        m_lineFactorSet = true;
+    }
     std::int32_t GetLinePosition() const { return m_linePosition; }
+    // The items wait to be measured: the positions are not known yet.
+    bool IsMeasurePending() const { return (m_listFlags & kMeasure) != 0; }
     // The number of line positions of the tall item.
     std::int32_t GetLinePositionCount() const;
     std::int8_t GetListSound() const { return m_listSound; }
@@ -133,6 +142,7 @@ public:
     CQVGuiBorder& GetFrame() { return m_frame; }
     const CQVGuiImage& GetTouchHint() const { return m_touchHint; }
     float GetTouchHintTime() const { return m_touchHintTime; }
+    void SetTouchHintTime(float seconds) { m_touchHintTime = seconds; }
 
 private:
     void LayoutRows(bool measured);
@@ -158,6 +168,7 @@ private:
     std::vector<CQVGuiExtent> m_savedExtents;
     std::int32_t m_itemHeight = 0;
     float m_lineFactor = 1.0f;
+    bool m_lineFactorSet = false;
     std::uint32_t m_listFlags = kOwnsItems | kMeasure | kScrollBarLeft | kDrawScrollBar | kKeepSelectionInView;
     std::uint8_t m_padding = 0;
     std::int8_t m_listSound = -1;

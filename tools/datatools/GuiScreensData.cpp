@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "datatools/DataFolder.h"
+#include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiPageParts.h"
 
 namespace DataTools {
@@ -101,6 +102,15 @@ GuiExtent GalaxyPlanetButton(std::size_t index)
     return GuiExtent{40 + 80 * static_cast<std::int32_t>(index), 600, 64, 64};
 }
 
+GuiPanelLayout CreditsLayout()
+{
+    // The panel sizes the list to the screen; its prototype gives the text's
+    // style.
+    GuiPanelLayout layout{GuiExtent{0, 0, 1024, 768}, {}, {}};
+    layout.controls.push_back(TextLineList("LB_CREDITS", 0, GuiExtent{40, 40, 944, 688}));
+    return layout;
+}
+
 GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags, const std::vector<std::uint32_t>& planetNames)
 {
     GuiPanelLayout layout{GuiExtent{0, 0, 1024, 768}, {}, {}};
@@ -135,6 +145,7 @@ bool WriteScreenLayouts(const std::filesystem::path& folder, std::string* error)
         {"statussummary.gui", StatusSummaryLayout()},
         {"loadscreen.gui", LoadScreenLayout()},
         {"galaxymap.gui", GalaxyMapLayout(DemoPlanetTags(), DemoPlanetNames())},
+        {"credits.gui", CreditsLayout()},
     };
     for (const auto& [name, layout] : layouts) {
         if (!WriteDataFile(folder / name, BuildGuiLayout(layout), error))

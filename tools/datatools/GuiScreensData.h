@@ -38,6 +38,8 @@ GuiPanelLayout LoadScreenLayout();
 inline constexpr GuiExtent kGalaxyAcceptButton{640, 680, 160, 48};
 inline constexpr GuiExtent kGalaxyBackButton{824, 680, 160, 48};
 GuiExtent GalaxyPlanetButton(std::size_t index);
+// The credits: "LB_CREDITS", a list whose prototype label styles the text.
+GuiPanelLayout CreditsLayout();
 GuiPanelLayout GalaxyMapLayout(const std::vector<std::string>& planetTags,
                                const std::vector<std::uint32_t>& planetNames = {});
 // The demo's planets: the tags of its "Planetary" rows, and their names.

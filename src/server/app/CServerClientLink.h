@@ -356,6 +356,10 @@ public:
     // The galaxy map, the planet (0-15) selected when it can be, as the
     // in-game GUI director opens it.
     virtual void ShowGalaxyMap(std::int32_t) {}
+    // The end credits, rolled once per game with the text as their music;
+    // whether they have rolled in this game.
+    virtual void ShowEndGameCredits(std::int32_t, const CExoText&) {}
+    virtual std::int32_t GetEndGameStarted() const { return 0; }
     virtual void ClearScreenEffect() {}
     // A card game against the opponent's deck row for the wager (the client
     // holds it to the leader's credits), with its tutorial hints or not;

@@ -286,6 +286,8 @@ private:
     std::int32_t ExecuteCommandRequestSavePlayerCharacters(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEndGame(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandShowGalaxyMap(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandShowEndGameCredits(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetEndGameStarted(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetClientFlag(std::int32_t command, std::int32_t argumentCount);
 
     // Area ambient sound, screen effect, autosave and leader restore.

@@ -55,8 +55,8 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     // Party, companions and galaxy map.
     11, 13, 126, 152, 462, 575, 577, 695, 696, 698, 699, 704, 706, 708, 709, 712, 714, 734, 740, 741, 742, 743, 744,
     753, 767,
-    // The screens the client puts up: the galaxy map.
-    739,
+    // The screens the client puts up: the end credits and the galaxy map.
+    518, 519, 739,
     // Global variables, journal, custom tokens and script values.
     160, 268, 284, 368, 565, 579, 581, 678, 693, 761,
     // World time, areas, module travel, encounters, doors and placeables.

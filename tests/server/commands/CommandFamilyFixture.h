@@ -41,6 +41,11 @@ public:
     }
     void ClearScreenEffect() override { screenEffects.push_back(kCleared); }
     void ShowGalaxyMap(std::int32_t planet) override { galaxyMaps.push_back(planet); }
+    void ShowEndGameCredits(std::int32_t showCredits, const CExoText& text) override
+    {
+        endCredits.emplace_back(showCredits, text.GetChars());
+    }
+    std::int32_t GetEndGameStarted() const override { return endCredits.empty() ? 0 : 1; }
     void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const override
     {
         won = cardGameWon;
@@ -89,6 +94,7 @@ public:
     std::vector<std::pair<ObjectId, std::int32_t>> partyChanges;
     std::vector<std::int32_t> screenEffects;
     std::vector<std::int32_t> galaxyMaps;
+    std::vector<std::pair<std::int32_t, std::string>> endCredits;
     struct CardGame {
         std::int32_t deckRow;
         std::string endScript;
