@@ -1,6 +1,7 @@
 // The harbourmaster's chart through the program: his ferry reply opens the
 // galaxy map on the delta's harbours, the player's click picks Orrin Bay
-// and Travel books the ferry there.
+// and Travel books the ferry there, after which the end credits roll until
+// the player's tap.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/hud/CQVGuiDialogCinematic.h"
 #include "gui/hud/CQVGuiDialogTop.h"
+#include "gui/ingame/CQVGuiInGameCredits.h"
 #include "gui/ingame/CQVGuiInGameGalaxyMap.h"
 #include "platform/entry/WinMainFixture.h"
 #include "server/app/CQVSModule.h"
@@ -45,7 +47,7 @@ TEST_F(WinMainTest, TheHarbourmastersChartOpensTheGalaxyMapAndTravelBooksThePick
     Zel::SetBundleResourceFolder("");
     const GuiDisplay display;
     const std::string shotName = "{kApplicationSupportFolderType}\\galaxyshot";
-    enum class Stage { Quay, Replies, Map, Pick, Shoot, Read, Travel, Closed, Finished };
+    enum class Stage { Quay, Replies, Map, Pick, Shoot, Read, Travel, Credits, ReadCredits, Closed, Finished };
     Stage stage = Stage::Quay;
     std::uint64_t stageFrame = 0;
     const auto next = [&](Stage to) {
@@ -69,9 +71,12 @@ TEST_F(WinMainTest, TheHarbourmastersChartOpensTheGalaxyMapAndTravelBooksThePick
     std::array<int, 2> homeAt{};
     std::array<int, 2> emptyAt{};
     std::int8_t harbour = -1;
+    std::string creditsShot;
+    bool creditsRolling = false;
+    bool creditsClosed = false;
     std::int32_t selected = -1;
     m_hooks.step = [&] {
-        if (stage == Stage::Finished || Zel::GetFramesDrawn() >= 400) {
+        if (stage == Stage::Finished || Zel::GetFramesDrawn() >= 700) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
@@ -184,11 +189,32 @@ TEST_F(WinMainTest, TheHarbourmastersChartOpensTheGalaxyMapAndTravelBooksThePick
             if (map != nullptr || inStage < 3)
                 return;
             server.GetScriptGlobals()->GetNumber(CExoText("Ferry_Harbour"), harbour);
+            next(Stage::Credits);
+            return;
+        case Stage::Credits: {
+            // The first page over the black screen.
+            auto* const credits = FindListedPanel<CQVGuiInGameCredits>(client);
+            if (credits == nullptr || gui->IsTopPanel(credits) == 0 || inStage < 3)
+                return;
+            client.RequestScreenshot(CExoText(shotName.c_str()));
+            next(Stage::ReadCredits);
+            return;
+        }
+        case Stage::ReadCredits:
+            if (inStage < 2)
+                return;
+            creditsShot = TakeScreenshotFile(shotName);
+            creditsRolling = FindListedPanel<CQVGuiInGameCredits>(client) != nullptr;
+            touches = {{SDL_FINGERDOWN, {512, 384}}, {SDL_FINGERUP, {512, 384}}};
             next(Stage::Closed);
             return;
         case Stage::Closed:
-        case Stage::Finished:
+            if (inStage < 4)
+                return;
+            creditsClosed = FindListedPanel<CQVGuiInGameCredits>(client) == nullptr;
             next(Stage::Finished);
+            return;
+        case Stage::Finished:
             return;
         }
     };
@@ -212,6 +238,13 @@ TEST_F(WinMainTest, TheHarbourmastersChartOpensTheGalaxyMapAndTravelBooksThePick
     EXPECT_GT(home[0], home[2] + 60) << "the unpicked harbour's blue";
     for (const int channel : ShotPixel(shot, emptyAt[0], emptyAt[1]))
         EXPECT_LT(channel, 24);
+
+    // The end credits: their first page over black, gone at the tap.
+    ASSERT_GT(creditsShot.size(), 18u);
+    for (const int channel : ShotPixel(creditsShot, 20, 20))
+        EXPECT_LT(channel, 24) << "the credits' black";
+    ASSERT_TRUE(creditsRolling) << "the credits still roll before the tap";
+    EXPECT_TRUE(creditsClosed) << "a tap closes the credits";
 }
 
 } // namespace
