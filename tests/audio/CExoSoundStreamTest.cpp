@@ -369,6 +369,40 @@ TEST_F(CExoSoundStreamTest, AnMp3PlaysAndTheContentNotTheExtensionTellsTheKind)
     }
 }
 
+// A compressed sound's frames each say their own channels and rate, and may
+// change them within a file: mono frames followed by stereo ones, at
+// another rate, once fed a converter planes it was not made for.
+TEST_F(CExoSoundStreamTest, FramesThatChangeTheirChannelsAndRateWithinAFilePlayOn)
+{
+    struct Case {
+        const char* name;
+        DataTools::WaveTone first;
+        DataTools::WaveTone then;
+    };
+    const Case cases[] = {
+        {"monothenstereo", {.sampleRate = 22050, .channels = 1, .frames = 11025},
+         {.sampleRate = 22050, .channels = 2, .frames = 22050}},
+        {"stereothenmono", {.sampleRate = 22050, .channels = 2, .frames = 11025},
+         {.sampleRate = 22050, .channels = 1, .frames = 22050}},
+        {"ratechange", {.sampleRate = 22050, .channels = 1, .frames = 11025},
+         {.sampleRate = 44100, .channels = 2, .frames = 44100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string first = DataTools::BuildMp3(c.first);
+        const std::string then = DataTools::BuildMp3(c.then);
+        if (first.empty() || then.empty()) {
+            GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
+        }
+        WriteStream("streammusic", c.name + std::string(".mp3"), first + then);
+        CExoSoundStream stream;
+        ASSERT_EQ(stream.Play(CExoText(c.name), CExoSoundStream::kTypeMp3, 0, 1), 1);
+        EXPECT_GT(Loudness(Run(400)), 0.2);
+        // Past the change, the second part is heard too.
+        EXPECT_GT(Loudness(Run(500)), 0.2);
+    }
+}
+
 TEST_F(CExoSoundStreamTest, ABadFileIsRefusedAndLoggedByName)
 {
     std::string noChannels = Seconds(1);

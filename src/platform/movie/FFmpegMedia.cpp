@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 namespace Zel {
 
 namespace {
@@ -71,9 +75,46 @@ ResamplerPtr OpenSampleConverter(const AVCodecContext& decoder, int channels)
     return ResamplerPtr(converter);
 }
 
+namespace {
+
+// A decoder may give frames unlike what its stream's header promised (a
+// file whose header names one channel holding stereo frames): the
+// converter is set again from the frame, its output kept, so that a
+// converter is never fed planes it was not made for.
+bool TakesFrame(SwrContext& converter, const AVFrame& frame)
+{
+    if (frame.nb_samples <= 0 || !frame.extended_data || frame.ch_layout.nb_channels < 1 || frame.sample_rate <= 0)
+        return false;
+    std::int64_t rate = 0;
+    std::int64_t outRate = 0;
+    AVSampleFormat format = AV_SAMPLE_FMT_NONE;
+    AVChannelLayout layout = {};
+    AVChannelLayout outLayout = {};
+    bool ok = av_opt_get_int(&converter, "in_sample_rate", 0, &rate) >= 0 &&
+              av_opt_get_int(&converter, "out_sample_rate", 0, &outRate) >= 0 &&
+              av_opt_get_sample_fmt(&converter, "in_sample_fmt", 0, &format) >= 0 &&
+              av_opt_get_chlayout(&converter, "in_chlayout", 0, &layout) >= 0 &&
+              av_opt_get_chlayout(&converter, "out_chlayout", 0, &outLayout) >= 0;
+    if (ok && (rate != frame.sample_rate || format != frame.format ||
+               av_channel_layout_compare(&layout, &frame.ch_layout) != 0)) {
+        SwrContext* same = &converter;
+        auto* const inLayout = const_cast<AVChannelLayout*>(&frame.ch_layout);
+        ok = swr_alloc_set_opts2(&same, &outLayout, AV_SAMPLE_FMT_S16, static_cast<int>(outRate), inLayout,
+                                 static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr) == 0 &&
+             swr_init(&converter) == 0;
+    }
+    av_channel_layout_uninit(&layout);
+    av_channel_layout_uninit(&outLayout);
+    return ok;
+}
+
+} // namespace
+
 int AppendConvertedSamples(SwrContext& converter, const AVFrame& frame, int channels,
                            std::vector<std::int16_t>& samples)
 {
+    if (!TakesFrame(converter, frame))
+        return 0;
     const int capacity = swr_get_out_samples(&converter, frame.nb_samples);
     if (capacity <= 0)
         return 0;

@@ -61,7 +61,8 @@ CodecPtr OpenDecoder(const AVStream& stream, int threads);
 ResamplerPtr OpenSampleConverter(const AVCodecContext& decoder, int channels);
 
 // Appends the frame's samples, converted, to samples; the number of frames
-// appended (0 on failure).
+// appended (0 on failure). A frame unlike the converter's input (its
+// format, rate or channels) sets the converter again to take it.
 int AppendConvertedSamples(SwrContext& converter, const AVFrame& frame, int channels,
                            std::vector<std::int16_t>& samples);
 
