@@ -88,6 +88,11 @@ std::int32_t CQVCModule::LoadModule(CQVMessage& message, CClientExoApp* client)
     // The area comes with the area message, which carries what it holds.
     const bool cameraMade = m_camera == nullptr;
     CreateCamera();
+    // The camera collision's memory is the process's, but the points it
+    // kept are the last module's: a game loaded after another would start
+    // its camera pulled in toward where the last one stood.
+    followCollision = {};
+    closeFollowCollision = {};
     if (cameraMade) {
         SetOptionsCameraMode(kCameraModeStick);
     }

@@ -278,6 +278,7 @@ public:
     // follow distance and one for the close follow distance: the smoothed
     // point the predicted camera stands off ((0, 0, 0): none yet) and the
     // distance the camera had before an obstruction pulled it in (0: none).
+    // A module's load forgets both.
     struct CollisionMemory {
         Vector distanceTarget;
         float rememberedDistance = 0.0f;

@@ -127,7 +127,7 @@ protected:
     std::unique_ptr<CClientExoApp> m_client;
 };
 
-TEST_F(ClientModuleTest, AModuleLoadsWithOrWithoutItsHakAndShowsItsLoadScreen)
+TEST_F(ClientModuleTest, AModuleLoadsWithOrWithoutItsHakAndShowsItsLoadScreenAndForgetsTheLastCameraCollision)
 {
     Write("hak/quaystones.hak",
           DataTools::BuildErf({.kind = DataTools::ErfKind::Hak, .entries = {{"quaystone", kTypeTxt, "stone"}}}));
@@ -136,8 +136,17 @@ TEST_F(ClientModuleTest, AModuleLoadsWithOrWithoutItsHakAndShowsItsLoadScreen)
         Core().loadedModule = nullptr;
         CQVCModule& module = Core().CreateModule();
         Options().SetCameraMode(0);
+        // What the camera collision kept from the last module's places
+        // means nothing in this one.
+        CQVCModule::followCollision = {Vector{40.0f, 12.0f, 1.0f}, 7.5f};
+        CQVCModule::closeFollowCollision = {Vector{3.0f, 4.0f, 2.0f}, 6.0f};
         const std::uint32_t sources = Manager().GetSourceGeneration();
         ASSERT_EQ(Load(ModuleBlock(hak)), 1) << hak;
+        for (const CQVCModule::CollisionMemory& memory :
+             {CQVCModule::followCollision, CQVCModule::closeFollowCollision}) {
+            EXPECT_EQ(memory.distanceTarget, Vector{});
+            EXPECT_EQ(memory.rememberedDistance, 0.0f);
+        }
         EXPECT_EQ(Manager().GetSourceGeneration() != sources, *hak != '\0') << "no hak leaves the sources alone";
         EXPECT_EQ(module.GetHakName().GetText(), CExoText(hak));
         EXPECT_EQ(Options().cameraMode, CQVCModule::kCameraModeStick);
