@@ -170,8 +170,9 @@ protected:
                                     "vovizaz.ini",
                                 ignored);
         // The screen sizes and display request set here must not reach the
-        // next test's program.
+        // next test's program, nor a console left open take its typing.
         Zel::GetEntryState() = m_savedEntryState;
+        Zel::GetConsoleLine() = Zel::ConsoleLine{};
     }
 
     static CClientExoApp& Client() { return *GetAppHost()->GetClient(); }
