@@ -40,7 +40,11 @@ public:
 
     ~DemoDataEnvironment()
     {
+        // The rules' tables let go of their shared resources while the
+        // manager still counts the holders: without it, each holder would
+        // delete the shared one.
         SetRules(nullptr);
+        m_rules.reset();
         SetExoResourceManager(nullptr);
         SetExoSystem(nullptr);
     }
