@@ -193,8 +193,10 @@ TEST_F(WinMainTest, TheHarbourmastersChartOpensTheGalaxyMapAndTravelBooksThePick
             return;
         case Stage::Credits: {
             // The first page over the black screen.
+            // Taken once the page has faded in whole.
             auto* const credits = FindListedPanel<CQVGuiInGameCredits>(client);
-            if (credits == nullptr || gui->IsTopPanel(credits) == 0 || inStage < 3)
+            if (credits == nullptr || gui->IsTopPanel(credits) == 0 || inStage < 3 ||
+                credits->GetTextLabel().GetText().GetStyle().GetAlpha() < 1.0f)
                 return;
             client.RequestScreenshot(CExoText(shotName.c_str()));
             next(Stage::ReadCredits);
@@ -243,6 +245,12 @@ TEST_F(WinMainTest, TheHarbourmastersChartOpensTheGalaxyMapAndTravelBooksThePick
     ASSERT_GT(creditsShot.size(), 18u);
     for (const int channel : ShotPixel(creditsShot, 20, 20))
         EXPECT_LT(channel, 24) << "the credits' black";
+    // The page's line, centred in the credits' own font.
+    int lit = 0;
+    for (int y = 364; y < 404; ++y)
+        for (int x = 256; x < 768; ++x)
+            lit += ShotPixel(creditsShot, x, y)[1] > 128 ? 1 : 0;
+    EXPECT_GT(lit, 40) << "the first page's text is drawn";
     ASSERT_TRUE(creditsRolling) << "the credits still roll before the tap";
     EXPECT_TRUE(creditsClosed) << "a tap closes the credits";
 }
