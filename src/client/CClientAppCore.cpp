@@ -73,6 +73,7 @@ CClientAppCore::~CClientAppCore()
     DeleteMoviePlayer();
     titleMusic.reset();
     loadMusic.reset();
+    endingMusic.reset();
     DeleteSoundSystem();
     DeleteTalkTable();
     DeleteRules();

@@ -128,13 +128,15 @@ public:
     std::int32_t texturePack = kNoTexturePack;
     std::int32_t SetTexturePack(std::int32_t index);
 
-    // Set while the movie ".\movies\55.bik" is queued; display changes then
-    // use 640 x 480 x 32.
-    std::int32_t specialMovie = 0;
     // The loaded client module, null when none is loaded.
     CQVCModule* loadedModule = nullptr;
-    // Set while the ending plays its own music, so that movies play silent.
+    // The game's ending: set once the start-up list holds the end-game movie
+    // ".\movies\55.bik" and cleared as the end credits close. While it is
+    // set, display changes use 640 x 480 x 32, movie lists play silent under
+    // the ending's own music stream ("evil_ending"), and the credits come up
+    // over the movie's screen.
     std::int32_t endMovieMusic = 0;
+    std::unique_ptr<CExoSoundStream> endingMusic;
     // The credits panel is up: one at a time.
     std::int32_t creditsShown = 0;
     // The end credits have rolled in this game; a new game or a load clears
@@ -147,7 +149,7 @@ public:
     // The credits panel closes.
     void ClearCreditsShown() { creditsShown = 0; }
     // The ending's music flag (0 also ends the ending's own music).
-    void SetEndingMusic(std::int32_t flag) { endMovieMusic = flag; }
+    void SetEndingMusic(std::int32_t flag);
 
     // The server's pause bits as it mirrors them into the client.
     std::uint8_t pauseBits = 0;
@@ -1247,8 +1249,12 @@ public:
     // the interface busy, the other sounds held and the input locked for
     // movies, then empties it and the skip flags. 0, nothing done, while
     // movies are disabled or without a movie player.
+    // While the ending runs, the list plays under the ending's own music.
     std::int32_t PlayMovieList(CClientExoApp& client, CExoArray<CExoText>& list, std::int32_t wait,
                                std::int32_t listFlag, CExoArray<std::int32_t>* skipFlags);
+    // The ending's music stream made anew (an older one stopped) at the
+    // movie volume, the conversation's music silenced.
+    void StartEndingMusic();
     // Set while movies started for a module load may hold the input; the
     // end of the first frame after them lets it go (EndFrame).
     std::int32_t loadMoviesStarted = 0;

@@ -3,7 +3,9 @@
 // played to their end with the input held for them.
 #include <utility>
 
+#include "audio/CExoSoundStream.h"
 #include "audio/CExoSoundSystem.h"
+#include "client/CQVClientOptions.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
@@ -31,6 +33,12 @@ constexpr std::int32_t kFadeIn = 1;
 constexpr float kPumpFrameSeconds = 1.0f / 30.0f;
 // While movies play for a load every other sound is held.
 constexpr std::int32_t kSoundModeMovies = 3;
+// The ending's music: an MP3 stream of the music folder, as loud as the
+// options' movie volume (0-100) makes it on the stream's 0-127.
+constexpr const char* kEndingMusicName = "evil_ending";
+constexpr std::uint16_t kMp3StreamType = 8;
+constexpr std::int32_t kFullMovieVolume = 100;
+constexpr std::int32_t kStreamVolumeScale = 127;
 
 bool IsAppActive()
 {
@@ -155,6 +163,9 @@ std::int32_t CClientAppCore::PlayMovieList(CClientExoApp& client, CExoArray<CExo
         sound->SetSoundMode(kSoundModeMovies);
     }
     client.LockInput(kMovieLock);
+    if (endMovieMusic != 0) {
+        StartEndingMusic();
+    }
     moviePlayer->StartMovies(list, listFlag, skipFlags);
     WaitForMovieEnd(client, wait);
     client.UnlockInput(kMovieLock);
@@ -169,6 +180,31 @@ std::int32_t CClientAppCore::PlayMovieList(CClientExoApp& client, CExoArray<CExo
         inGameGuiDirector->LowerBusyCount();
     }
     return 1;
+}
+
+void CClientAppCore::StartEndingMusic()
+{
+    if (endingMusic != nullptr) {
+        endingMusic->Stop();
+        endingMusic.reset();
+    }
+    // The conversation's own music gives way.
+    if (inGameGuiDirector != nullptr) {
+        inGameGuiDirector->PlayConversationMusic(CResName());
+    }
+    const std::int32_t movieVolume = options != nullptr ? options->movieVolume : kFullMovieVolume;
+    endingMusic = std::make_unique<CExoSoundStream>();
+    endingMusic->SetVolume(movieVolume * kStreamVolumeScale / kFullMovieVolume);
+    endingMusic->Play(CExoText(kEndingMusicName), kMp3StreamType, 0, 1);
+}
+
+void CClientAppCore::SetEndingMusic(std::int32_t flag)
+{
+    endMovieMusic = flag;
+    if (flag == 0 && endingMusic != nullptr) {
+        endingMusic->Stop();
+        endingMusic.reset();
+    }
 }
 
 std::int32_t CClientAppCore::PlayQueuedMoviesForLoad(CClientExoApp& client, CExoArray<CExoText> movies)

@@ -816,6 +816,7 @@ void CClientAppCore::Shutdown()
     // models and the renderer.
     titleMusic.reset();
     loadMusic.reset();
+    endingMusic.reset();
     DeleteSoundSystem();
     message.reset();
     DeleteTalkTable();
@@ -931,7 +932,7 @@ void CClientAppCore::PlayQueuedStartupMovies(std::int32_t flag)
 {
     for (int index = 0; index < startupMovies.GetCount(); ++index) {
         if (startupMovies[index] == CExoText(kSpecialMovie)) {
-            specialMovie = 1;
+            endMovieMusic = 1;
             inputLockReasons |= kSpecialMovieLock;
             break;
         }

@@ -1140,6 +1140,34 @@ TEST_F(ClientFrameMovieTest, WithoutMoviesPlayingTheModuleStartDropsTheQueue)
     EXPECT_TRUE(m_client->IsLoadingModule()) << "the next frame hands the module back";
 }
 
+// Once the start-up list holds the end-game movie the ending runs: its
+// movies play under the ending's own music, at the movie volume, which
+// stops as the ending is over.
+TEST_F(ClientFrameMovieTest, TheEndingsMoviesPlayUnderItsOwnMusicUntilTheEndingIsOver)
+{
+    Core().options = std::make_unique<CQVClientOptions>();
+    Core().options->movieVolume = 60;
+    CExoArray<CExoText> plain;
+    plain.Add(Path("one"));
+    PlayedDuring([&] { Core().PlayMovieList(*m_client, plain, 0, 0, nullptr); });
+    EXPECT_EQ(Core().endingMusic, nullptr) << "no ending, no ending music";
+
+    // The end-game movie is not there to play: its name is enough.
+    Core().startupMovies.Add(CExoText(".\\movies\\55.bik"));
+    PlayedDuring([&] { Core().PlayQueuedStartupMovies(1); });
+    EXPECT_EQ(Core().endMovieMusic, 1);
+    m_client->UnlockInput(128);
+    CExoArray<CExoText> ending;
+    ending.Add(Path("two"));
+    EXPECT_EQ(PlayedDuring([&] { Core().PlayMovieList(*m_client, ending, 0, 0, nullptr); }),
+              (std::vector<std::string>{"two"}));
+    ASSERT_NE(Core().endingMusic, nullptr);
+    EXPECT_EQ(Core().endingMusic->GetResName(), CExoText("evil_ending"));
+    EXPECT_EQ(Core().endingMusic->GetVolume(), 60 * 127 / 100);
+    Core().SetEndingMusic(0);
+    EXPECT_EQ(Core().endingMusic, nullptr);
+}
+
 TEST_F(ClientFrameTest, AModuleThatComesUpInTheBackgroundWaitsForTheForeground)
 {
     CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();

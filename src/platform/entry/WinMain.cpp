@@ -211,7 +211,7 @@ void ServeDisplayChange()
         return;
     const bool fullScreen = state.displayChangeRequest == 2;
     CClientExoApp* client = GetHostClient();
-    if (client && client->GetCore()->specialMovie)
+    if (client && client->GetCore()->endMovieMusic)
         ChangeDisplayMode(640, 480, 32, fullScreen);
     else
         ChangeDisplayMode(state.screenWidth, state.screenHeight, state.colourDepth, fullScreen);
