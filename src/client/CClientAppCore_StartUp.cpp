@@ -937,8 +937,12 @@ void CClientAppCore::PlayQueuedStartupMovies(std::int32_t flag)
             break;
         }
     }
-    if (moviePlayer != nullptr && startupMovies.GetCount() > 0)
+    if (moviePlayer != nullptr && startupMovies.GetCount() > 0) {
+        // The end-game movie plays under the ending's music.
+        if (endMovieMusic != 0)
+            StartEndingMusic();
         moviePlayer->PlayMovies(startupMovies, flag, &startupMovieFlags);
+    }
     startupMovies.Free();
     startupMovieFlags.Free();
 }

@@ -1156,6 +1156,7 @@ TEST_F(ClientFrameMovieTest, TheEndingsMoviesPlayUnderItsOwnMusicUntilTheEndingI
     Core().startupMovies.Add(CExoText(".\\movies\\55.bik"));
     PlayedDuring([&] { Core().PlayQueuedStartupMovies(1); });
     EXPECT_EQ(Core().endMovieMusic, 1);
+    ASSERT_NE(Core().endingMusic, nullptr) << "the end-game movie plays under the ending's music";
     m_client->UnlockInput(128);
     CExoArray<CExoText> ending;
     ending.Add(Path("two"));
