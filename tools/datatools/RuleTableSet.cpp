@@ -768,10 +768,11 @@ void MakeMoviesAndTexturePacks(SetMaker& maker)
     for (std::size_t row = 0; row < kMovieRowCount; ++row) {
         movies.rows.push_back({MovieRowName(row), {MovieRowName(row)}});
     }
-    TwoDATable& packs = maker.Table("texpacks", {"Label", "Texture", "Gui", "DynMemRatio", "Mem"});
-    packs.rows.push_back({"0", {"Low", "tpc", "guic", "0.5", "32"}});
-    packs.rows.push_back({"1", {"Medium", "tpb", "guib", "0.6", "64"}});
-    packs.rows.push_back({"2", {"High", "tpa", "guia", "0.7", "128"}});
+    // "StrrefName" names the pack on the advanced graphics screen.
+    TwoDATable& packs = maker.Table("texpacks", {"Label", "Texture", "Gui", "DynMemRatio", "Mem", "StrrefName"});
+    packs.rows.push_back({"0", {"Low", "tpc", "guic", "0.5", "32", "49140"}});
+    packs.rows.push_back({"1", {"Medium", "tpb", "guib", "0.6", "64", "49141"}});
+    packs.rows.push_back({"2", {"High", "tpa", "guia", "0.7", "128", "49142"}});
 }
 
 // The sounds an item makes as it goes into a pack, by its kind.

@@ -108,6 +108,7 @@
 #include "datatools/GuiHudData.h"
 #include "datatools/GuiHudExtrasData.h"
 #include "datatools/GuiItemPanelsData.h"
+#include "datatools/GuiGraphicsOptionsData.h"
 #include "datatools/GuiSaveLoadData.h"
 #include "datatools/GuiUpgradeData.h"
 #include "datatools/ItemPropertyTables.h"
@@ -752,6 +753,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteChoiceLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !DataTools::WriteSaveLoadData(destination / "override", &error) ||
+        !DataTools::WriteGraphicsOptionsData(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
         !DataTools::WriteCharacterData(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||

@@ -44,6 +44,11 @@ bool AreShadowsSupported()
     return g_shadowsSupported == 1;
 }
 
+bool AreSoftShadowsSupported()
+{
+    return false;
+}
+
 bool IsGrassSupported()
 {
     if (g_grassSupported == -1)

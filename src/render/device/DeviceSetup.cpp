@@ -233,6 +233,12 @@ void ResetDeviceForTest()
     ResetRenderOptionsForTest();
 }
 
+void SetCapabilityMaskForTest(std::uint32_t mask)
+{
+    State().capabilities = mask;
+    ResetCapabilityCachesForTest();
+}
+
 RequestPoolManager* GetRequestPool()
 {
     return State().pool.get();

@@ -80,6 +80,9 @@ HDC RememberMainContext();
 HDC GetMainDeviceContext();
 // Forgets the mask, the pool and the cached answers (tests only).
 void ResetDeviceForTest();
+// The mask as given, the cached answers forgotten (tests only: a device with
+// or without a capability).
+void SetCapabilityMaskForTest(std::uint32_t mask);
 // Drops the pool's buffers, releases the main device context and, with
 // deletePool, the pool itself.
 void ReleaseDeviceResources(bool deletePool);
@@ -332,6 +335,8 @@ void UseSystemHousekeepingSources();
 bool IsRetinaTabletScreen();
 bool IsGammaSupported();
 bool AreShadowsSupported();
+// Soft shadows need a pixel-buffer path this renderer does not have.
+bool AreSoftShadowsSupported();
 // Whether the device draws grass: the same rule, with a cache of its own.
 bool IsGrassSupported();
 bool IsSaturationEffectOn();
