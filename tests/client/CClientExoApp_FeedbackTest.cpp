@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/CExoSoundSystem.h"
+#include "audio/SoundTestSupport.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
@@ -15,6 +17,7 @@
 #include "client/CQVClientOptions.h"
 #include "datatools/RuleTableSet.h"
 #include "datatools/TlkBuilder.h"
+#include "datatools/WaveBuilder.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/hud/CQVGuiFloatyText.h"
@@ -22,6 +25,7 @@
 #include "resources/CQVTlkTable.h"
 #include "resources/ResourceManagerFixture.h"
 #include "server/commands/CQVMessageData.h"
+#include "support/ManualTimeSource.h"
 #include "support/ScopedRules.h"
 
 namespace {
@@ -167,11 +171,27 @@ TEST_F(ClientFeedbackMessageTest, EachNumberPutsItsRecordIntoItsTokensBeforeItsS
     }
 }
 
-TEST_F(ClientFeedbackMessageTest, ALockedDoorShowsItsWordOverIt)
+TEST_F(ClientFeedbackMessageTest, ALockedDoorShowsItsWordOverItAndSoundsItsLock)
 {
+    Write("rules/zt_locked.wav",
+          DataTools::BuildWave({.sampleRate = 22050, .channels = 1, .frames = 11025, .amplitude = 0.5}));
+    ASSERT_TRUE(Manager().RebuildDirectorySource("ARC:rules"));
+    Zel::Test::LoopbackDevice loopback;
+    ASSERT_TRUE(loopback.IsReady());
+    Zel::Test::ManualTimeSource clock;
+    CExoSoundSystem sound(loopback.GetContext(), clock);
+    SetSoundSystem(&sound);
+    sound.SetListener(Vector{0.0f, -2.0f, 1.5f}, Vector{0.0f, 1.0f, 0.0f}, Vector{0.0f, 0.0f, 1.0f});
+    const double before = loopback.Render(50).left;
+
     m_gate->SetRows(0, 0);
     EXPECT_EQ(Show(13, Record({.objects = {kGate}})), std::vector<std::string>{"1437[|||]"});
     EXPECT_STREQ(m_gate->GetOverheadText().GetChars(), "1439[|||]");
+    sound.Update();
+    EXPECT_LT(before, Zel::Test::kSilence);
+    EXPECT_GT(loopback.Render(100).left, 0.01) << "the generic door's lock sound plays";
+    SetSoundSystem(nullptr);
+
     EXPECT_EQ(Show(13, Record({.objects = {kGone}})), std::vector<std::string>{"1437[|||]"})
         << "an object the client does not know still gives the line";
 }
