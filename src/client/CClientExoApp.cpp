@@ -27,6 +27,8 @@
 #include "exobase/FileUtilities.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "minigames/CQVMiniGame.h"
+#include "minigames/CQVMiniGameObject.h"
+#include "minigames/CQVMiniGameScriptLink.h"
 #include "game/CGameObjectTable.h"
 #include "net/CNetLayer.h"
 #include "net/MessageMajor.h"
@@ -47,6 +49,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/commands/CServerMiniGameLink.h"
 #include "server/creatures/CQVSCreature.h"
 
 namespace {
@@ -66,9 +69,11 @@ CClientExoApp* g_clientExoApp = nullptr;
 } // namespace
 
 CClientExoApp::CClientExoApp()
-    : m_core(std::make_unique<CClientAppCore>()), m_serverLink(std::make_unique<ClientServerLink>(*this))
+    : m_core(std::make_unique<CClientAppCore>()), m_serverLink(std::make_unique<ClientServerLink>(*this)),
+      m_miniGameLink(std::make_unique<CQVMiniGameScriptLink>([this] { return GetMiniGame(); }))
 {
     SetServerClientLink(m_serverLink.get());
+    SetServerMiniGameLink(m_miniGameLink.get());
     g_clientExoApp = this;
 }
 
@@ -76,6 +81,8 @@ CClientExoApp::~CClientExoApp()
 {
     if (GetServerClientLink() == m_serverLink.get())
         SetServerClientLink(nullptr);
+    if (GetServerMiniGameLink() == m_miniGameLink.get())
+        SetServerMiniGameLink(nullptr);
     if (g_clientExoApp == this)
         g_clientExoApp = nullptr;
 }
@@ -829,10 +836,20 @@ std::uint32_t CClientExoApp::GetClientFlag() const
     return m_core->clientFlag;
 }
 
+CQVMiniGame* CClientExoApp::GetMiniGame() const
+{
+    const CQVCModule* const module = GetModule();
+    return module != nullptr ? module->GetMiniGame() : nullptr;
+}
+
+CQVMiniGameObjectTable& CClientExoApp::GetMiniGameObjectTable() const
+{
+    return ::GetMiniGameObjectTable();
+}
+
 std::int32_t GetMiniGameKind()
 {
     const CClientExoApp* const client = GetClientExoApp();
-    const CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
-    const CQVMiniGame* const miniGame = module != nullptr ? module->GetMiniGame() : nullptr;
+    const CQVMiniGame* const miniGame = client != nullptr ? client->GetMiniGame() : nullptr;
     return miniGame != nullptr ? miniGame->GetType() + 1 : 0;
 }

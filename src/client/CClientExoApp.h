@@ -32,6 +32,9 @@ class Gob;
 class CQVWorldClock;
 class CQVClientOptions;
 class CQVCModule;
+class CQVMiniGame;
+class CQVMiniGameObjectTable;
+class CQVMiniGameScriptLink;
 class CQVCObjectUpdateList;
 class CQVSArea;
 class CQVSModule;
@@ -343,6 +346,10 @@ public:
     void SetCombatCamera(std::int32_t on);
     bool IsInCombat() const;
     CQVCModule* GetModule() const;
+    // The mini-game of the module's current area; null when there is none.
+    CQVMiniGame* GetMiniGame() const;
+    // The one table that numbers the mini-game's objects.
+    CQVMiniGameObjectTable& GetMiniGameObjectTable() const;
     // The client module for the server's module, made when there is none.
     CQVCModule* CreateModule();
     // The module the server unloads goes from the client with every client
@@ -494,6 +501,8 @@ public:
 private:
     std::unique_ptr<CClientAppCore> m_core;
     std::unique_ptr<ClientServerLink> m_serverLink;
+    // What the server's mini-game commands reach the mini-game through.
+    std::unique_ptr<CQVMiniGameScriptLink> m_miniGameLink;
 };
 
 // 0 when the current area has no mini-game, else its type plus one.

@@ -244,6 +244,11 @@ public:
     const Vector& GetTunnelPos() const { return m_tunnelPos; }
     const Vector& GetTunnelNeg() const { return m_tunnelNeg; }
     const Vector& GetTunnelInfinite() const { return m_tunnelInfinite; }
+    // Scripts' tunnel limits; a vector not finite in every member changes
+    // nothing.
+    void SetTunnelPos(const Vector& limits) { StoreWhen(limits.IsFinite(), m_tunnelPos, limits); }
+    void SetTunnelNeg(const Vector& limits) { StoreWhen(limits.IsFinite(), m_tunnelNeg, limits); }
+    void SetTunnelInfinite(const Vector& tunnel) { StoreWhen(tunnel.IsFinite(), m_tunnelInfinite, tunnel); }
     bool WasBumped() const { return m_bumped != 0; }
 
     static void ReportKeyCallback(Gob* gob, const char* event, void* data);

@@ -95,6 +95,7 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterPositionCommands();
     RegisterStoreCommands();
     RegisterUpgradeCommands();
+    RegisterMiniGameCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

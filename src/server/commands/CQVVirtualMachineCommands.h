@@ -95,6 +95,7 @@ private:
     void RegisterPositionCommands();
     void RegisterStoreCommands();
     void RegisterUpgradeCommands();
+    void RegisterMiniGameCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -433,6 +434,15 @@ private:
 
     // Merchants' screens.
     std::int32_t ExecuteCommandOpenStore(std::int32_t command, std::int32_t argumentCount);
+
+    // The track-racing and turret mini-game.
+    std::int32_t ExecuteCommandMiniGameValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandMGNoEffect(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetMGObjectByModelName(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandMGObjectAnimation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAdjustMGFollowerHitPoints(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandMGReaction(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetMGClipPlanes(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;
