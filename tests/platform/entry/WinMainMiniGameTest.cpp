@@ -294,6 +294,11 @@ TEST_F(WinMainTest, TheBoathouseDoorLeadsToTheHarbourRaceWhereTheSkiffSteersAndS
     EXPECT_LT(rival, fire);
     EXPECT_LT(fire, half);
     EXPECT_LT(half, end);
+    // What the scripts read of the race: each vessel's hit points, the
+    // lane's event.
+    EXPECT_NE(log.find("the skiff is on the water with 100 hit points"), std::string::npos);
+    EXPECT_NE(log.find("the customs cutter is ahead with 40 hit points"), std::string::npos);
+    EXPECT_NE(log.find("halfway up the channel (half)"), std::string::npos);
 }
 
 } // namespace
