@@ -145,6 +145,7 @@ CQVClientOptions::CQVClientOptions(CClientExoApp* client) : m_client(client)
 
 void CQVClientOptions::SetDefaults()
 {
+    gameplayFlags = 0;
     ResetGameplayOptions();
     mouseTeleporting = 1;
     ResetFeedbackOptions();
@@ -340,7 +341,9 @@ std::int32_t CQVClientOptions::Save() const
 void CQVClientOptions::ResetGameplayOptions()
 {
     difficultyLevel = 1;
-    gameplayFlags = kAutoSaveBit | kCombatMovementBit;
+    // Bits 6 and 7 belong to other options.
+    constexpr std::uint8_t kGameplayBits = 0x3f;
+    gameplayFlags = static_cast<std::uint8_t>((gameplayFlags & ~kGameplayBits) | kAutoSaveBit | kCombatMovementBit);
 }
 
 void CQVClientOptions::ResetFeedbackOptions()

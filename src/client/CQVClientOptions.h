@@ -81,7 +81,8 @@ public:
     std::vector<CExoSettingsEntry> GetSavedEntries() const;
 
     // The panels' resets: each sets its own group to the defaults, saves
-    // nothing and switches no device.
+    // nothing and switches no device. The gameplay reset keeps bits 6 and 7
+    // of the gameplay byte.
     void ResetGameplayOptions();
     void ResetFeedbackOptions();
     void ResetAutopauseOptions();
@@ -127,6 +128,7 @@ public:
     bool IsGameplayFlagOn(std::uint8_t mask) const { return (gameplayFlags & mask) != 0; }
     bool IsAutoRunOn() const { return IsGameplayFlagOn(kAutoRunBit); }
     void SetAutoRun(bool on);
+    void SetGameplayFlag(std::uint8_t mask, bool on);
     bool IsAutoLevelUpOn() const { return IsGameplayFlagOn(kAutoLevelUpBit); }
     bool IsMovieRowShown(std::int32_t row) const;
 
@@ -188,7 +190,6 @@ public:
 
 private:
     void SetGameFlag(std::uint16_t mask, bool on);
-    void SetGameplayFlag(std::uint8_t mask, bool on);
     void RefreshFonts() const;
     void ApplyVolumes() const;
     void LoadGameOptions(CExoSettingsFile& settings);

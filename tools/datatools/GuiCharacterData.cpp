@@ -15,13 +15,6 @@ const char* const kScriptNames[][2] = {
     {"Guard the leader", "Stays by the leader and strikes whoever attacks them."},
 };
 
-GuiControlLayout TextList(const char* tag, std::int32_t id, GuiExtent extent)
-{
-    GuiControlLayout prototype{"", GuiExtent{0, 0, extent.width - 20, 16}, {}, {}, {},
-                               {GuiTextField("TEXT", GuiTextLayout{.font = kPageFont, .colour = kPageBlue})}};
-    return GuiControlLayout{tag, extent, id, {}, {}, {GuiProtoItemField(GuiControlType::kLabel, prototype)}};
-}
-
 // A list of entries in the style of a highlighting label.
 GuiControlLayout EntryList(const char* tag, std::int32_t id, GuiExtent extent)
 {
@@ -140,7 +133,7 @@ GuiPanelLayout ScriptSelectLayout()
                                                {},
                                                {GffField::Int32("PADDING", 4),
                                                 GuiProtoItemField(GuiControlType::kToggle, toggle)}});
-    layout.controls.push_back(TextList("LB_DESC", 1, GuiExtent{20, 260, 560, 160}));
+    layout.controls.push_back(PageTextList("LB_DESC", 1, GuiExtent{20, 260, 560, 160}));
     layout.controls.push_back(PageLabel("LBL_TITLE", 2, GuiExtent{20, 16, 560, 30}, "How this companion fights"));
     layout.controls.push_back(PageButton("BTN_Accept", 3, kScriptAcceptButton, "Accept"));
     layout.controls.push_back(PageButton("BTN_Back", 4, kScriptBackButton, "Back"));
@@ -156,7 +149,7 @@ GuiPanelLayout InGameAbilitiesLayout()
     layout.controls.push_back(PagePicture("LBL_INFOBG", id++, GuiExtent{600, 180, 380, 120}));
     layout.controls.push_back(PagePicture("LBL_PORTRAIT", id++, GuiExtent{600, 40, 96, 120}));
     layout.controls.push_back(EntryList("LB_ABILITY", id++, kAbilitiesList));
-    layout.controls.push_back(TextList("LB_DESC", id++, GuiExtent{600, 320, 380, 260}));
+    layout.controls.push_back(PageTextList("LB_DESC", id++, GuiExtent{600, 320, 380, 260}));
     const std::pair<const char*, GuiExtent> labels[] = {
         {"LBL_NAME", {720, 60, 260, 30}},     {"LBL_SKILLRANK", {610, 190, 240, 24}},
         {"LBL_BONUS", {610, 220, 240, 24}},   {"LBL_TOTAL", {610, 250, 240, 24}},

@@ -25,4 +25,13 @@ GuiControlLayout PagePicture(const char* tag, std::int32_t id, GuiExtent extent,
 GuiControlLayout PageButton(const char* tag, std::int32_t id, GuiExtent extent, std::string text = {},
                             std::optional<std::uint32_t> caption = {});
 
+// A list box of description text: its prototype item a label in the page
+// font, 20 pixels narrower than the list.
+GuiControlLayout PageTextList(const char* tag, std::int32_t id, GuiExtent extent);
+// An options check box: an edged square at rest, filled when selected, its
+// caption beside it.
+GuiControlLayout PageCheckbox(const char* tag, std::int32_t id, GuiExtent extent, std::string text);
+// A slider of 0..maximum along a row, its thumb a filled block.
+GuiControlLayout PageSlider(const char* tag, std::int32_t id, GuiExtent extent, std::int32_t maximum);
+
 } // namespace DataTools

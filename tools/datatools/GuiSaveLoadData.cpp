@@ -90,15 +90,6 @@ GuiPanelLayout SaveNameLayout()
                   Button("BTN_CANCEL", 4, GuiExtent{220, 140, 160, 40}, 1581)});
 }
 
-GuiPanelLayout InGameOptionsLayout()
-{
-    return Panel(GuiExtent{0, 0, 1024, 768},
-                 {Label("LBL_TITLE", 0, GuiExtent{360, 100, 300, 40}),
-                  Button("BTN_LOADGAME", 1, GuiExtent{362, 200, 300, 50}, 1585),
-                  Button("BTN_SAVEGAME", 2, GuiExtent{362, 270, 300, 50}, 1588),
-                  Button("BTN_EXIT", 3, GuiExtent{40, 680, 160, 44}, 1582)});
-}
-
 GffStruct ManualSaveInfo(const std::string& area, const std::string& module, std::uint32_t seconds,
                          const std::string& name, std::uint8_t liveContent)
 {
@@ -146,8 +137,7 @@ bool WriteSaveFolder(const std::filesystem::path& saves, const std::string& fold
 bool WriteSaveLoadData(const std::filesystem::path& folder, std::string* error)
 {
     return WriteDataFile(folder / "saveload.gui", BuildGuiLayout(SaveLoadLayout()), error) &&
-           WriteDataFile(folder / "savename.gui", BuildGuiLayout(SaveNameLayout()), error) &&
-           WriteDataFile(folder / "optionsingame.gui", BuildGuiLayout(InGameOptionsLayout()), error);
+           WriteDataFile(folder / "savename.gui", BuildGuiLayout(SaveNameLayout()), error);
 }
 
 } // namespace DataTools

@@ -1,8 +1,7 @@
 // The save screens' data for the tests and the demo: the layouts of the
-// save and load screen ("saveload"), the save name panel ("savename") and
-// the in-game options page ("optionsingame"), and save folders as the
-// server writes them: "savenfo" with any of its fields, the "SAVEGAME"
-// archive, "Screen", "pifo" and the "CORRUPT" marker.
+// save and load screen ("saveload") and the save name panel ("savename"),
+// and save folders as the server writes them: "savenfo" with any of its
+// fields, the "SAVEGAME" archive, "Screen", "pifo" and the "CORRUPT" marker.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +22,6 @@ namespace DataTools {
 GuiPanelLayout SaveLoadLayout();
 // "savename": a 400 x 200 dialog: LBL_TITLE, EDITBOX, BTN_OK, BTN_CANCEL.
 GuiPanelLayout SaveNameLayout();
-// "optionsingame": the options page's column: BTN_LOADGAME, BTN_SAVEGAME and
-// BTN_EXIT, with LBL_TITLE.
-GuiPanelLayout InGameOptionsLayout();
 
 // What a save folder holds; an unset part is left out.
 struct SaveFolderSpec {
@@ -46,7 +42,7 @@ GffStruct ManualSaveInfo(const std::string& area, const std::string& module, std
 bool WriteSaveFolder(const std::filesystem::path& saves, const std::string& folder, const SaveFolderSpec& spec,
                      std::string* error);
 
-// The three layouts into the folder.
+// The two layouts into the folder.
 bool WriteSaveLoadData(const std::filesystem::path& folder, std::string* error);
 
 } // namespace DataTools

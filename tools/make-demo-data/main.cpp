@@ -109,6 +109,7 @@
 #include "datatools/GuiHudExtrasData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiGraphicsOptionsData.h"
+#include "datatools/GuiGameOptionsData.h"
 #include "datatools/GuiSaveLoadData.h"
 #include "datatools/GuiUpgradeData.h"
 #include "datatools/ItemPropertyTables.h"
@@ -754,6 +755,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !DataTools::WriteSaveLoadData(destination / "override", &error) ||
         !DataTools::WriteGraphicsOptionsData(destination / "override", &error) ||
+        !DataTools::WriteGameOptionsLayouts(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
         !DataTools::WriteCharacterData(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||

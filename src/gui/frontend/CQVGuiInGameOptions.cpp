@@ -3,7 +3,9 @@
 #include "client/CClientExoApp.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/frontend/CQVGuiInGameGameplay.h"
 #include "gui/frontend/CQVGuiSaveLoad.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/UsageReports.h"
@@ -11,31 +13,74 @@
 namespace {
 
 constexpr const char* kLayoutName = "optionsingame";
+constexpr const char* kButtonTags[] = {"BTN_LOADGAME",  "BTN_SAVEGAME", "BTN_GAMEPLAY", "BTN_FEEDBACK",
+                                       "BTN_AUTOPAUSE", "BTN_GRAPHICS", "BTN_SOUND",    "BTN_QUIT"};
+constexpr std::int8_t kListSound = 1;
 constexpr std::int32_t kCloseMenuEvent = 223;
 constexpr std::int32_t kPreviousPageEvent = 53;
 constexpr std::int32_t kNextPageEvent = 54;
 constexpr std::int32_t kGameInputMode = 0;
 
+bool Pressed(const CQVGuiControl* control)
+{
+    return control != nullptr && control->GetLastPressed();
+}
+
 } // namespace
 
 CQVGuiInGameOptions::CQVGuiInGameOptions(CQVGuiDirector* director) : CQVGuiPanel(director)
 {
+    static_assert(std::size(kButtonTags) == kButtonCount);
     LoadLayout(CExoText(kLayoutName));
-    BindControl(&m_loadGameButton, CExoText("BTN_LOADGAME"), true);
-    BindControl(&m_saveGameButton, CExoText("BTN_SAVEGAME"), true);
+    for (std::size_t index = 0; index < m_buttons.size(); ++index)
+        BindControl(&m_buttons[index], CExoText(kButtonTags[index]), true);
     BindControl(&m_titleLabel, CExoText("LBL_TITLE"), true);
+    BindControl(&m_descriptionList, CExoText("LB_DESC"), true);
     BindControl(&m_exitButton, CExoText("BTN_EXIT"), true);
+    m_descriptionList.SetListSound(kListSound);
     ReleaseLayout();
-    m_loadGameButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnLoadGameButton);
-    m_saveGameButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnSaveGameButton);
-    for (CQVGuiButton* button : {&m_loadGameButton, &m_saveGameButton})
-        button->GetHilightBorder().GetStyle().SetPulsing(true, true, false);
+    if (CQVGuiControl* prototype = m_descriptionList.GetPrototype()) {
+        if (CQVGuiLabel* label = prototype->AsLabel())
+            m_description.CopyStyleFrom(label->GetExtent(), *label, 1.0f);
+    }
+    GetButton(kLoadGame).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnLoadGameButton);
+    GetButton(kSaveGame).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnSaveGameButton);
+    GetButton(kGameplay).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnGameplayButton);
+    GetButton(kQuit).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnQuitButton);
+    for (CQVGuiButton& button : m_buttons) {
+        button.SetEventHandler(GuiEvent::kHighlight, this, &CQVGuiInGameOptions::OnButtonHighlight);
+        button.GetHilightBorder().GetStyle().SetPulsing(true, true, false);
+    }
     m_exitButton.SetFocusable(false);
     m_exitButton.SetEventHandler(GuiEvent::kAccept, static_cast<CQVGuiPanel*>(this), &CQVGuiPanel::HandleControlCancel);
-    SetFocusedControl(&m_loadGameButton, false);
+    SetFocusedControl(&GetButton(kLoadGame), false);
 }
 
-CQVGuiInGameOptions::~CQVGuiInGameOptions() = default;
+CQVGuiInGameOptions::~CQVGuiInGameOptions()
+{
+    m_descriptionList.ClearItems();
+}
+
+std::int32_t CQVGuiInGameOptions::ButtonIndex(const CQVGuiControl* control) const
+{
+    for (std::size_t index = 0; index < m_buttons.size(); ++index)
+        if (control == &m_buttons[index])
+            return static_cast<std::int32_t>(index);
+    return -1;
+}
+
+void CQVGuiInGameOptions::OnButtonHighlight(CQVGuiControl* control)
+{
+    const std::int32_t index = ButtonIndex(control);
+    if (index >= 0)
+        ShowDescription(kDescriptions[static_cast<std::size_t>(index)]);
+}
+
+void CQVGuiInGameOptions::ShowDescription(std::uint32_t stringRef)
+{
+    ShowDescriptionItem(m_descriptionList, m_description,
+                        m_director != nullptr ? m_director->GetTalkTableText(stringRef) : CExoText());
+}
 
 void CQVGuiInGameOptions::SaveOptions()
 {
@@ -43,28 +88,59 @@ void CQVGuiInGameOptions::SaveOptions()
         client->SaveOptions();
 }
 
-void CQVGuiInGameOptions::OpenSaveLoad(bool saveMode)
+void CQVGuiInGameOptions::OpenPanel(CQVGuiPanel* panel)
 {
-    SaveOptions();
-    if (m_director == nullptr)
-        return;
-    auto* const panel = new CQVGuiSaveLoad(m_director, saveMode, false);
     panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     m_director->AddPanel(panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
 }
 
+void CQVGuiInGameOptions::OpenSaveLoad(bool saveMode)
+{
+    SaveOptions();
+    if (m_director != nullptr)
+        OpenPanel(new CQVGuiSaveLoad(m_director, saveMode, false));
+}
+
 void CQVGuiInGameOptions::OnLoadGameButton(CQVGuiControl* control)
 {
-    if (control != nullptr && control->GetLastPressed())
+    if (Pressed(control))
         OpenSaveLoad(false);
 }
 
 void CQVGuiInGameOptions::OnSaveGameButton(CQVGuiControl* control)
 {
-    if (control == nullptr || !control->GetLastPressed())
+    if (!Pressed(control))
         return;
     LogAnalyticsEvent("Options Save");
     OpenSaveLoad(true);
+}
+
+void CQVGuiInGameOptions::OnGameplayButton(CQVGuiControl* control)
+{
+    if (Pressed(control) && m_director != nullptr)
+        OpenPanel(new CQVGuiInGameGameplay(m_director));
+}
+
+void CQVGuiInGameOptions::OnQuitButton(CQVGuiControl* control)
+{
+    if (!Pressed(control))
+        return;
+    SaveOptions();
+    if (m_director == nullptr)
+        return;
+    CQVGuiMessageBox& box = m_director->GetMessageBox();
+    box.SetAllowCancel(true);
+    box.SetCallback(this, &CQVGuiInGameOptions::OnQuitConfirmed, nullptr);
+    box.SetMessageStrRef(kQuitQuestion);
+    m_director->AddPanel(&box, CQVGuiDirector::kAddModal, true);
+}
+
+void CQVGuiInGameOptions::OnQuitConfirmed(CQVGuiMessageBox& box, void* user)
+{
+    (void)user;
+    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
+    if (box.IsConfirmed() && client != nullptr)
+        client->RequestReturnToMainMenu(1, 1, 0.0f);
 }
 
 void CQVGuiInGameOptions::HandleInputEvent(std::int32_t event, bool pressed)
@@ -87,8 +163,11 @@ void CQVGuiInGameOptions::HandleInputEvent(std::int32_t event, bool pressed)
 void CQVGuiInGameOptions::OnActivate()
 {
     CQVGuiPanel::OnActivate();
-    if (GetFocusedControl() == nullptr)
-        SetFocusedControl(&m_loadGameButton, false);
+    CQVGuiControl* const hovered = m_director != nullptr ? m_director->GetHoveredControl() : nullptr;
+    if (hovered != nullptr && hovered->AsButton() != nullptr && ButtonIndex(hovered) >= 0)
+        SetFocusedControl(hovered, false);
+    else if (GetFocusedControl() == nullptr)
+        SetFocusedControl(&GetButton(kLoadGame), false);
 }
 
 void CQVGuiInGameOptions::OnDeactivate()
