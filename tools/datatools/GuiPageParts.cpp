@@ -48,7 +48,9 @@ GuiControlLayout PageTextList(const char* tag, std::int32_t id, GuiExtent extent
 
 GuiControlLayout PageCheckbox(const char* tag, std::int32_t id, GuiExtent extent, std::string text)
 {
-    const GuiBorderLayout square{.edge = "lbl_equip_edge", .dimension = 2, .colour = kPageBlue};
+    // An edge is drawn between corners only.
+    const GuiBorderLayout square{
+        .corner = "lbl_equip_edge", .edge = "lbl_equip_edge", .dimension = 2, .colour = kPageBlue};
     GuiBorderLayout filled = square;
     filled.fill = "gui_row";
     filled.fillStyle = 2;
