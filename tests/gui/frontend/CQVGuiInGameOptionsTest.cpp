@@ -98,6 +98,29 @@ TEST_F(CQVGuiInGameOptionsTest, GameplayOpensItsPanelOverThePageModalAndCentred)
     EXPECT_TRUE(gameplay->HasFlags(CQVGuiPanelFlags::kFullScreen | CQVGuiPanelFlags::kOwnedByDirector));
 }
 
+TEST_F(CQVGuiInGameOptionsTest, LeavingByTheExitButtonTheCancelKeysOrAPageKeyWritesTheOptions)
+{
+    const std::pair<const char*, std::int32_t> ways[] = {
+        {"exit button", -1},       {"cancel", GuiEvent::kCancel},  {"back", GuiEvent::kBack},
+        {"menu back", 223},        {"previous page", 53},          {"next page", 54},
+    };
+    std::uint8_t difficulty = 0;
+    for (const auto& [way, event] : ways) {
+        std::filesystem::remove(m_settings);
+        Options().difficultyLevel = difficulty;
+        if (event < 0)
+            Accept(m_page->GetExitButton());
+        else
+            m_page->HandleInputEvent(event, true);
+        EXPECT_NE(Settings().find("Difficulty Level=" + std::to_string(difficulty)), std::string::npos) << way;
+        difficulty = static_cast<std::uint8_t>((difficulty + 1) % 3);
+    }
+    // Moving along the column writes nothing.
+    std::filesystem::remove(m_settings);
+    m_page->HandleInputEvent(GuiEvent::kDown, true);
+    EXPECT_FALSE(std::filesystem::exists(m_settings));
+}
+
 TEST_F(CQVGuiInGameOptionsTest, QuitSavesTheOptionsAndAsksCancelKeepsTheGameAndOkAsksForTheTitle)
 {
     Options().difficultyLevel = 2;
