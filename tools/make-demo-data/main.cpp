@@ -110,6 +110,7 @@
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiGraphicsOptionsData.h"
 #include "datatools/GuiGameOptionsData.h"
+#include "datatools/GuiOptionPanelsData.h"
 #include "datatools/GuiSaveLoadData.h"
 #include "datatools/GuiUpgradeData.h"
 #include "datatools/ItemPropertyTables.h"
@@ -382,6 +383,7 @@ bool BuildTables(const fs::path& demo, const fs::path& destination, std::string*
     if (!BuildHeaderOnlyRuleTables(demo, destination, itemTexts, error)) {
         return false;
     }
+    itemTexts.merge(DataTools::OptionPanelStrings());
     if (fs::is_regular_file(demo / kTalkTableSource, ignored) &&
         !DataTools::BuildDemoTalkTable(demo / kTalkTableSource, destination / "dialog.tlk", error, itemTexts)) {
         return false;
@@ -756,6 +758,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteSaveLoadData(destination / "override", &error) ||
         !DataTools::WriteGraphicsOptionsData(destination / "override", &error) ||
         !DataTools::WriteGameOptionsLayouts(destination / "override", &error) ||
+        !DataTools::WriteOptionPanelData(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
         !DataTools::WriteCharacterData(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||

@@ -14,6 +14,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/frontend/CQVGuiClassSelection.h"
 #include "gui/frontend/CQVGuiOptionsMain.h"
+#include "gui/frontend/OptionPanel.h"
 #include "gui/frontend/CQVGuiSaveLoad.h"
 #include "gui/frontend/CQVGuiTitleMovies.h"
 #include "gui/frontend/ModuleList.h"
@@ -483,9 +484,7 @@ void CQVGuiMainMenu::OnOptions(CQVGuiControl* control)
 {
     if (!HandlerMayAct(control))
         return;
-    auto* const panel = new CQVGuiOptionsMain(m_director);
-    if (m_director != nullptr)
-        m_director->AddPanel(panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
+    OptionPanel::Open<CQVGuiOptionsMain>(m_director);
 }
 
 void CQVGuiMainMenu::OnMoreGames(CQVGuiControl*)

@@ -1,10 +1,12 @@
 #include "gui/frontend/OptionPanel.h"
 
+#include <cmath>
+
+#include "client/CClientExoApp.h"
 #include "gui/CQVGuiButton.h"
-#include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiButtonToggle.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiListBox.h"
-#include "gui/CQVGuiPanel.h"
 #include "gui/hud/IosFloatingButtonIcon.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/DescriptionList.h"
@@ -21,6 +23,13 @@ void Open(CQVGuiDirector* director, CQVGuiPanel* panel, std::uint32_t flags)
     panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     panel->SetOpenSound(kOpenSound);
     director->AddPanel(panel, flags, true);
+}
+
+CQVClientOptions* GetOptions(const CQVGuiPanel& panel)
+{
+    const CQVGuiDirector* const director = panel.GetDirector();
+    const CClientExoApp* const client = director != nullptr ? director->GetClient() : nullptr;
+    return client != nullptr ? client->GetOptions() : nullptr;
 }
 
 void StyleDescription(CQVGuiListBox& list, CQVGuiLabel& label)
@@ -60,6 +69,45 @@ void Close(CQVGuiPanel& panel)
             director->PopModalPanel();
     }
     panel.DeleteLater();
+}
+
+bool CloseOnCancel(CQVGuiPanel& panel, std::int32_t event, bool pressed)
+{
+    if (!pressed || !IsCloseEvent(event))
+        return false;
+    Close(panel);
+    return true;
+}
+
+void ScrollDescription(CQVGuiListBox& list, std::int32_t event, bool pressed)
+{
+    if (!pressed)
+        return;
+    if (event == kScrollDescriptionUp)
+        list.HandleInputEvent(GuiEvent::kUp, true);
+    else if (event == kScrollDescriptionDown)
+        list.HandleInputEvent(GuiEvent::kDown, true);
+}
+
+void ToggleFocused(CQVGuiPanel& panel, std::int32_t event, bool pressed)
+{
+    if (!pressed || event != GuiEvent::kSecondAccept)
+        return;
+    CQVGuiControl* const focused = panel.GetFocusedControl();
+    CQVGuiButtonToggle* const toggle = focused != nullptr ? focused->AsButtonToggle() : nullptr;
+    if (toggle == nullptr)
+        return;
+    if (CQVGuiDirector* const director = panel.GetDirector())
+        director->PlayGuiSound(kToggleSound);
+    toggle->SetSelected(!toggle->IsSelected());
+}
+
+bool ShareOfMaximum(std::int32_t value, std::int32_t maximum, float& fraction)
+{
+    if (maximum <= 0)
+        return false;
+    fraction = static_cast<float>(value) / static_cast<float>(maximum);
+    return std::isfinite(fraction);
 }
 
 } // namespace OptionPanel

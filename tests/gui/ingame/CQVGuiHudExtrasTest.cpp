@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "client/CQVClientOptions.h"
+#include "gui/frontend/CQVGuiOptionsFeedback.h"
+#include "gui/frontend/OptionPanel.h"
 #include "gui/ingame/CQVGamepadMenuIos.h"
 #include "gui/ingame/CQVGuiHelpPanel.h"
 #include "platform/DeviceServices.h"
@@ -282,7 +284,7 @@ TEST(CQVGuiHudExtras, TheFogCoversOnlyUnexploredCellsWithinTheGridsWords)
     EXPECT_EQ(short_.size(), 9u * 9u - 32u);
 }
 
-TEST_F(CQVGuiHudExtrasTest, TheMinimapTakesTheAreasChartAndFollowsItsOption)
+TEST_F(CQVGuiHudExtrasTest, TheMinimapTakesTheAreasChartAndFollowsItsOptionAtOnceFromTheFeedbackPanel)
 {
     CQVGuiMainInterface& hud = StartHud(1);
     m_server->GetCore()->module = std::make_unique<CQVSModule>();
@@ -302,6 +304,16 @@ TEST_F(CQVGuiHudExtrasTest, TheMinimapTakesTheAreasChartAndFollowsItsOption)
     EndFrame();
     EXPECT_FALSE(hud.IsMinimapBorderVisible()) << "the option off hides the border";
     EXPECT_FALSE(hud.GetMinimapButton().IsVisible());
+    // The feedback panel's minimap box shows and hides it at once, before
+    // any frame is drawn.
+    CQVGuiOptionsFeedback* const feedback = OptionPanel::Open<CQVGuiOptionsFeedback>(&Director());
+    ASSERT_NE(feedback, nullptr);
+    CQVGuiControl& miniMap = *feedback->GetOptionList().GetItem(CQVGuiOptionsFeedback::kMiniMapRow);
+    miniMap.HandleInputEvent(GuiEvent::kAccept, true);
+    EXPECT_TRUE(hud.IsMinimapBorderVisible());
+    miniMap.HandleInputEvent(GuiEvent::kAccept, true);
+    EXPECT_FALSE(hud.IsMinimapBorderVisible());
+    Director().DeletePanel(feedback, false);
     Options().gameFlags |= CQVClientOptions::kMiniMapBit;
     module.SetCurrentArea(nullptr);
     m_server->GetCore()->module.reset();
