@@ -1,6 +1,7 @@
 #include "gui/CQVGuiSlider.h"
 
 #include <algorithm>
+#include <array>
 
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiPanel.h"
@@ -52,6 +53,7 @@ void CQVGuiSlider::SetExtent(const CQVGuiExtent& extent)
     std::int32_t pictureWidth = 0;
     std::int32_t pictureHeight = 0;
     m_thumb.GetPictureSize(pictureWidth, pictureHeight);
+    m_placedPictureSize = {pictureWidth, pictureHeight};
     const bool vertical = IsVertical();
     CQVGuiExtent thumb = extent;
     if (m_maxValue <= 0) {
@@ -130,6 +132,12 @@ std::int32_t CQVGuiSlider::OnDrag(std::int32_t x, std::int32_t y)
 
 void CQVGuiSlider::Draw(float timeStep)
 {
+    // A thumb placed before its picture had loaded took no room: it is
+    // placed again once the picture's size is known.
+    std::array<std::int32_t, 2> pictureSize{};
+    m_thumb.GetPictureSize(pictureSize[0], pictureSize[1]);
+    if (pictureSize != m_placedPictureSize)
+        Relayout();
     (IsHighlighted() && IsEnabled() ? m_hilight : m_border).Draw(timeStep);
     m_thumb.Draw(timeStep);
 }

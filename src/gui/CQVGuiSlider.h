@@ -5,6 +5,7 @@
 // read-only slider takes no presses; key steps still move it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "gui/CQVGuiBorder.h"
@@ -69,6 +70,8 @@ private:
     std::int32_t m_maxValue = 0;
     std::int32_t m_value = 0;
     std::int32_t m_changeSound = 1;
+    // The thumb picture's width and height when the thumb was last placed.
+    std::array<std::int32_t, 2> m_placedPictureSize{};
     CQVGuiBorder m_border;
     CQVGuiBorder m_hilight;
     CQVGuiImage m_thumb;
