@@ -131,10 +131,10 @@ public:
     // The loaded client module, null when none is loaded.
     CQVCModule* loadedModule = nullptr;
     // The game's ending: set once the start-up list holds the end-game movie
-    // ".\movies\55.bik" and cleared as the end credits close. While it is
-    // set, display changes use 640 x 480 x 32, movie lists play silent under
-    // the ending's own music stream ("evil_ending"), and the credits come up
-    // over the movie's screen.
+    // "55.bik" (from whichever folder it was found) and cleared as the end
+    // credits close. While it is set, display changes use 640 x 480 x 32,
+    // movie lists play silent under the ending's own music stream
+    // ("evil_ending"), and the credits come up over the movie's screen.
     std::int32_t endMovieMusic = 0;
     std::unique_ptr<CExoSoundStream> endingMusic;
     // The credits panel is up: one at a time.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "audio/CExoSoundStream.h"
@@ -260,9 +261,18 @@ bool HasLiveFolder(int slot)
     return system != nullptr &&
            !system->GetPathAliases().GetAliasPath(CExoText(Zel::StrFormat("LIVE%d", slot).c_str()), 0).IsEmpty();
 }
-// The ending movie plays at its own size, with the input locked for it.
-constexpr const char* kSpecialMovie = ".\\movies\\55.bik";
+// The ending movie plays at its own size, with the input locked for it. It
+// is known by its file's name, in whichever folder it was found.
+constexpr const char* kSpecialMovie = "55.bik";
 constexpr std::uint32_t kSpecialMovieLock = 128;
+
+bool IsSpecialMovie(const CExoText& path)
+{
+    const std::string_view chars(path.GetChars());
+    const std::size_t slash = chars.find_last_of("/\\");
+    const std::string_view file = slash == std::string_view::npos ? chars : chars.substr(slash + 1);
+    return CExoText(std::string(file).c_str()).EqualsNoCase(kSpecialMovie);
+}
 
 // The title music: the menu's and the quiet one; the music's priority
 // group; the title music's fade.
@@ -931,7 +941,7 @@ void CClientAppCore::QueueMovieWithFlag(const CExoText& name, std::int32_t flag)
 void CClientAppCore::PlayQueuedStartupMovies(std::int32_t flag)
 {
     for (int index = 0; index < startupMovies.GetCount(); ++index) {
-        if (startupMovies[index] == CExoText(kSpecialMovie)) {
+        if (IsSpecialMovie(startupMovies[index])) {
             endMovieMusic = 1;
             inputLockReasons |= kSpecialMovieLock;
             break;

@@ -5,6 +5,7 @@
 
 #include "client/CClientExoApp.h"
 #include "client/CQVCMessage.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/CQVSPerceptionEntry.h"
 #include "server/world/CQVSObject.h"
@@ -57,6 +58,10 @@ bool CQVCCreature::CanSeeObject(const CQVCObject& target) const
 
 void CQVCCreature::ActionTalk(CClientExoApp& client, std::uint32_t, CQVCCreature*)
 {
+    // A script may hold the player's interaction back for a while.
+    if (const CQVGuiInGameDirector* const director = client.GetInGameGuiDirector();
+        director != nullptr && director->IsPlayerInteractionDelayed())
+        return;
     if (CQVCMessage* const message = client.GetMessage())
         message->SendInputTalkTo(GetId());
 }

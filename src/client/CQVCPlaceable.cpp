@@ -8,6 +8,7 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCMessage.h"
 #include "exobase/CExoSystem.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
 #include "resources/C2DA.h"
@@ -131,6 +132,10 @@ void CQVCPlaceable::Update(float seconds)
 
 void CQVCPlaceable::ActionOpenOrUse(CClientExoApp& client, std::uint32_t, CQVCCreature*)
 {
+    // A script may hold the player's interaction back for a while.
+    if (const CQVGuiInGameDirector* const director = client.GetInGameGuiDirector();
+        director != nullptr && director->IsPlayerInteractionDelayed())
+        return;
     if (CQVCMessage* const message = client.GetMessage())
         message->SendInputUsePlaceable(GetId());
 }

@@ -558,6 +558,11 @@ void CQVClientOptions::SetAutoRun(bool on)
     SetGameplayFlag(kAutoRunBit, on);
 }
 
+void CQVClientOptions::SetTutorialPopups(bool on)
+{
+    SetGameFlag(kTutorialPopupsBit, on);
+}
+
 void CQVClientOptions::SetGameFlag(std::uint16_t mask, bool on)
 {
     gameFlags = static_cast<std::uint16_t>(on ? gameFlags | mask : gameFlags & ~mask);

@@ -129,6 +129,8 @@ public:
     bool IsAutoRunOn() const { return IsGameplayFlagOn(kAutoRunBit); }
     void SetAutoRun(bool on);
     void SetGameplayFlag(std::uint8_t mask, bool on);
+    // "Tutorial Popups", as a script sets it.
+    void SetTutorialPopups(bool on);
     bool IsAutoLevelUpOn() const { return IsGameplayFlagOn(kAutoLevelUpBit); }
     bool IsMovieRowShown(std::int32_t row) const;
 

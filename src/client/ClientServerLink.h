@@ -208,6 +208,33 @@ public:
     void CancelLeaderRestore() override;
     void SetSoundObjectPitch(ObjectId clientId, float pitch) override;
     void ShowUpgradeSelection(ObjectId item) override;
+    // The presentation commands: the in-game menu's page, the pause, the
+    // character panel, rumble, held weapons, the conversation's camera and
+    // turning, the tutorial option and messages, the overlay pass, movies,
+    // room animations, the fog colour, the interaction delay, the deferred
+    // fade, the status summary's suppression and the music volume.
+    std::int32_t GetOpenInGameMenuPage() const override;
+    void SetGamePaused(std::int32_t paused) override;
+    std::int32_t ShowCharacterPanel() override;
+    std::int32_t StartRumblePattern(std::int32_t pattern) override;
+    std::int32_t StopRumblePattern(std::int32_t pattern) override;
+    void SetCreatureWeaponsPowered(ObjectId clientId, std::int32_t enable, std::int32_t powered,
+                                   std::int32_t instant) override;
+    void SetConversationCamera(std::int32_t camera) override;
+    void SetConversationTurnLock(std::int32_t list, ObjectId clientId, std::int32_t lock) override;
+    void SetTutorialPopupsEnabled(bool enabled) override;
+    void ShowTutorialMessage(std::int32_t tutorial) override;
+    void SetRenderOverlayPass(bool enabled, bool hasStrength, float strength) override;
+    void PlayMovieNow(const CExoText& movie) override;
+    void PlayRoomAnimation(const CExoText& room, const CExoText& animation) override;
+    void SetAreaFogColor(ObjectId clientAreaId, const Vector& colour) override;
+    void DelayPlayerInteraction(std::int32_t milliseconds) override;
+    void DeferConversationFade() override;
+    void SetStatusSummarySuppressCount(std::int32_t count) override;
+    void SetMusicVolume(float volume) override;
+    bool IsMoviePlaying() const override;
+    void QueueScriptMovie(const CExoText& movie, std::int32_t skippable) override;
+    void PlayScriptMovieQueue(std::int32_t allowSkip) override;
 
 private:
     CClientExoApp& m_app;

@@ -145,6 +145,9 @@ public:
     {
         m_moduleSetUp = false;
         m_lastSpeaker = kInvalidObjectId;
+        m_timerDay = 0;
+        m_timerTime = 0;
+        m_timerDuration = 0;
     }
     bool IsSetUpForModule() const { return m_moduleSetUp; }
     // The object whose voice the player heard last (a client id).
@@ -884,6 +887,11 @@ public:
         }
         return days != 0 || static_cast<std::int64_t>(ms) >= static_cast<std::int64_t>(m_timerDuration) ? 1 : 0;
     }
+    // A script's delay of the player's interaction runs on the timer: taps
+    // that talk to or use an object do nothing until it is done. A module's
+    // release forgets it, so that a game started later is never held by a
+    // clock that went back.
+    bool IsPlayerInteractionDelayed() const { return m_timerClock != nullptr && IsTimerDone() == 0; }
 
     // ---- The heads-up display's operations that the game calls through
     // the director; each does nothing (or answers none) without the display

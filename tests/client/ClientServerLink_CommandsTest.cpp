@@ -1,8 +1,9 @@
 // What the engine commands ask of the client through the link the client
 // application installs: its full-screen effect, the last card game, the
 // return to the main menu with the closing sequence, the in-game GUI
-// director's fades, cheat flag and leader to restore, and the pitch of a
-// sound object's copy.
+// director's fades, cheat flag and leader to restore, the pitch of a sound
+// object's copy, and the presentation commands' menu page, status summary,
+// interaction delay, deferred fade and movie queue.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCSoundObject.h"
+#include "client/CQVClientOptions.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerClientLink.h"
@@ -104,6 +106,72 @@ TEST_F(ClientServerLinkCommandsTest, TheSoundObjectsCopyTakesPitchesItsSourceCan
         EXPECT_FLOAT_EQ(sound.pitch, pitch);
         EXPECT_FLOAT_EQ(copy->GetPitch(), played) << pitch;
     }
+}
+
+TEST_F(ClientServerLinkCommandsTest, TheDirectorStagesWhatThePresentationCommandsAsk)
+{
+    EXPECT_EQ(Link().GetOpenInGameMenuPage(), 0);
+    EXPECT_EQ(Link().ShowCharacterPanel(), 0) << "no director";
+    CQVGuiInGameDirector director;
+    Core().inGameGuiDirector = &director;
+    director.SetTimerClock(&Core().worldTimer);
+
+    // The open menu's page plus 1; 0 while it is closed.
+    director.SetCurrentMenuPage(CQVGuiInGameDirector::kJournalPage);
+    EXPECT_EQ(Link().GetOpenInGameMenuPage(), 0);
+    director.SetInGameMenuOpen(true);
+    EXPECT_EQ(Link().GetOpenInGameMenuPage(), CQVGuiInGameDirector::kJournalPage + 1);
+    EXPECT_EQ(Link().ShowCharacterPanel(), 0) << "the in-game panels are not made";
+
+    // Two status-summary events dropped, the third counted.
+    CQVStatusSummary summary;
+    director.SetStatusSummaryRecord(&summary);
+    Link().SetStatusSummarySuppressCount(2);
+    for (int event = 0; event < 3; ++event) {
+        director.AddStatusSummaryEvent(1, 10);
+    }
+    EXPECT_EQ(summary.credits, 10);
+    director.SetStatusSummaryRecord(nullptr);
+
+    // The interaction delay runs on the world clock; a module's release
+    // forgets it.
+    CQVWorldClock& clock = Core().worldTimer;
+    clock.StartAtCalendarDate(1340, 6, 2, 10, 0, 0, 0, 0);
+    EXPECT_FALSE(director.IsPlayerInteractionDelayed());
+    Link().DelayPlayerInteraction(2000);
+    EXPECT_TRUE(director.IsPlayerInteractionDelayed());
+    clock.StartAtCalendarDate(1340, 6, 2, 10, 0, 1, 500, 0);
+    EXPECT_TRUE(director.IsPlayerInteractionDelayed());
+    clock.StartAtCalendarDate(1340, 6, 2, 10, 0, 2, 0, 0);
+    EXPECT_FALSE(director.IsPlayerInteractionDelayed());
+    Link().DelayPlayerInteraction(2000);
+    director.ReleaseModule();
+    clock.StartAtCalendarDate(1340, 6, 1, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(director.IsPlayerInteractionDelayed()) << "a clock that went back holds nothing";
+
+    Link().DeferConversationFade();
+    EXPECT_TRUE(director.IsFadePending());
+    Core().inGameGuiDirector = nullptr;
+}
+
+TEST_F(ClientServerLinkCommandsTest, TheTutorialOptionAndTheEndingMovieAreTheClients)
+{
+    Core().options = std::make_unique<CQVClientOptions>();
+    Link().SetTutorialPopupsEnabled(true);
+    EXPECT_TRUE(Core().options->IsGameFlagOn(CQVClientOptions::kTutorialPopupsBit));
+    Link().SetTutorialPopupsEnabled(false);
+    EXPECT_FALSE(Core().options->IsGameFlagOn(CQVClientOptions::kTutorialPopupsBit));
+
+    // The ending movie is known by its file's name in any folder and case.
+    Core().startupMovies.Add(CExoText("/data/movies/harbour.bik"));
+    Link().PlayScriptMovieQueue(1);
+    EXPECT_EQ(Core().endMovieMusic, 0);
+    EXPECT_EQ(Core().startupMovies.GetCount(), 0) << "the queue is emptied";
+    Core().startupMovies.Add(CExoText("/data/live1/movies/55.BIK"));
+    Link().PlayScriptMovieQueue(1);
+    EXPECT_EQ(Core().endMovieMusic, 1) << "the ending is under way";
+    Core().endMovieMusic = 0;
+    Core().inputLockReasons = 0;
 }
 
 } // namespace

@@ -393,6 +393,59 @@ public:
     // The store panel for the store and the customer (server ids), as the
     // in-game GUI director opens it.
     virtual void ShowStore(ObjectId, ObjectId) {}
+
+    // What the presentation commands ask of the client application and its
+    // in-game GUI director. The open in-game menu page plus 1 (0 with the
+    // menu closed); the game paused or run on; the character panel opened
+    // from a script (1 when shown); a row of the controller's rumble
+    // patterns started or its first running entry stopped (1 when done).
+    virtual std::int32_t GetOpenInGameMenuPage() const { return 0; }
+    virtual void SetGamePaused(std::int32_t) {}
+    virtual std::int32_t ShowCharacterPanel() { return 0; }
+    virtual std::int32_t StartRumblePattern(std::int32_t) { return 0; }
+    virtual std::int32_t StopRumblePattern(std::int32_t) { return 0; }
+    // The client creature (client id) keeps the enable flag; when it is
+    // set, its held items take the powered state, at once or not.
+    virtual void SetCreatureWeaponsPowered(ObjectId, std::int32_t, std::int32_t, std::int32_t) {}
+    // While a conversation is pending, its camera moves to the area's placed
+    // camera of the id.
+    virtual void SetConversationCamera(std::int32_t) {}
+    // The client object (client id) joins (lock 1) or leaves the objects kept
+    // from turning in conversations (list 0) or turning their whole body
+    // (list 1).
+    static constexpr std::int32_t kNoTurnList = 0;
+    static constexpr std::int32_t kTurnBodyList = 1;
+    virtual void SetConversationTurnLock(std::int32_t, ObjectId, std::int32_t) {}
+    // The client option "Tutorial Popups"; a tutorial message shown with no
+    // objects.
+    virtual void SetTutorialPopupsEnabled(bool) {}
+    virtual void ShowTutorialMessage(std::int32_t) {}
+    // The renderer's full-screen overlay pass on or off, and its grey level
+    // (0..1) when one is given.
+    virtual void SetRenderOverlayPass(bool, bool, float) {}
+    // A movie played at once: the input let go, the player's creature
+    // halted and the load screen taken down first.
+    virtual void PlayMovieNow(const CExoText&) {}
+    // The client area (client id) of the room takes the room's animation.
+    virtual void PlayRoomAnimation(const CExoText&, const CExoText&) {}
+    // The client area (client id) takes the fog colour, which also clears
+    // the screen.
+    virtual void SetAreaFogColor(ObjectId, const Vector&) {}
+    // Taps that talk to or use an object do nothing for the world
+    // milliseconds from now.
+    virtual void DelayPlayerInteraction(std::int32_t) {}
+    // The next conversation to start or the pending one to end fades in.
+    virtual void DeferConversationFade() {}
+    // The next count status-summary events are dropped.
+    virtual void SetStatusSummarySuppressCount(std::int32_t) {}
+    // The music volume, 0..1.
+    virtual void SetMusicVolume(float) {}
+    virtual bool IsMoviePlaying() const { return false; }
+    // The scripts' movie queue: a movie appended with its skip flag (the
+    // flag only with a movie newly queued), and the queue played and
+    // emptied.
+    virtual void QueueScriptMovie(const CExoText&, std::int32_t) {}
+    virtual void PlayScriptMovieQueue(std::int32_t) {}
 };
 
 CServerClientLink* GetServerClientLink();

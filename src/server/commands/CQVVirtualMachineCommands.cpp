@@ -96,6 +96,7 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterStoreCommands();
     RegisterUpgradeCommands();
     RegisterMiniGameCommands();
+    RegisterPresentationCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

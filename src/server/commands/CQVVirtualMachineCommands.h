@@ -96,6 +96,7 @@ private:
     void RegisterStoreCommands();
     void RegisterUpgradeCommands();
     void RegisterMiniGameCommands();
+    void RegisterPresentationCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -289,6 +290,10 @@ private:
     std::int32_t ExecuteCommandShowGalaxyMap(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandShowEndGameCredits(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetEndGameStarted(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetOpenInGameMenuPage(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetAreaTransitionScreen(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandShowCharacterPanel(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPopUpGUIPanel(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetClientFlag(std::int32_t command, std::int32_t argumentCount);
 
     // Area ambient sound, screen effect, autosave and leader restore.
@@ -443,6 +448,26 @@ private:
     std::int32_t ExecuteCommandAdjustMGFollowerHitPoints(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandMGReaction(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSetMGClipPlanes(std::int32_t command, std::int32_t argumentCount);
+    // Client presentation: fades, cameras, movies, rumble, sound and the
+    // renderer's settings.
+    std::int32_t ExecuteCommandRumblePattern(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandDisplayScriptFeedback(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetCreatureWeaponsPowered(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetConversationCamera(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetCameraMode(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetConversationTurnLock(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetRenderOverlayPass(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandRemoveFromFactionMembers(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandFade(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPlayMovie(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPlayRoomAnimation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetAreaFogColor(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandConversationPresentation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandDelayPlayerInteraction(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandClientSetting(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetMusicVolume(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandIsMoviePlaying(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandQueueMovie(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "exobase/CExoSystem.h"
 #include "game/CQVParty.h"
+#include "resources/CResName.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
 #include "server/app/CQVSPartyState.h"
@@ -51,6 +53,8 @@ constexpr std::int32_t kGetPlanetAvailable = 743;
 constexpr std::int32_t kGetSelectedPlanet = 744;
 constexpr std::int32_t kSetSoloMode = 753;
 constexpr std::int32_t kSetNPCCreature = 767;
+// The party selection's slots a script may force.
+constexpr std::int32_t kPartySelectionSlots = 9;
 
 // SetPartyLeader's slot that raises the fallen and hands the lead to the
 // first player character.
@@ -347,10 +351,17 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandShowPartySelectionGUI(std:
     if (!PopScriptArguments(Machine(), "sii", 1, argumentCount, arguments)) {
         return kCommandArgumentFailed;
     }
-    const std::int32_t first = argumentCount >= 3 ? arguments[1].integer : -1;
-    const std::int32_t second = argumentCount >= 3 ? arguments[2].integer : -1;
+    // Only a party slot (0-8) can be forced; the exit script is a script's
+    // resource name or none.
+    const auto forced = [&](const ScriptArgument& slot) {
+        return argumentCount >= 3 && slot.integer >= 0 && slot.integer < kPartySelectionSlots ? slot.integer : -1;
+    };
+    if (!CResName::IsPlainName(arguments[0].text)) {
+        ReportExoWarning(__LINE__, __FILE__, "ShowPartySelectionGUI: the exit script is not a script's name");
+        return 0;
+    }
     if (CServerClientLink* const link = GetServerClientLink()) {
-        link->ShowPartySelection(arguments[0].text, first, second);
+        link->ShowPartySelection(arguments[0].text, forced(arguments[1]), forced(arguments[2]));
     }
     return 0;
 }

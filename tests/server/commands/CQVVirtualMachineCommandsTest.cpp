@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "ScriptCommandsFixture.h"
 #include "resources/CResGFF.h"
@@ -109,7 +110,10 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625,
     626, 627, 628, 629, 630, 631, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641, 642, 643, 644, 645, 646, 647, 648,
     649, 650, 651, 652, 653, 654, 655, 656, 657, 658, 659, 660, 661, 662, 663, 664, 665, 666, 667, 668, 683, 684, 685,
-    686, 687, 688, 717, 718};
+    686, 687, 688, 717, 718,
+    // Client presentation, panels and movies.
+    53, 57, 203, 265, 370, 371, 374, 388, 421, 461, 504, 505, 506, 516, 517, 554, 563, 573, 719, 720, 733, 738, 746,
+    749, 759, 760, 763, 765, 768, 769, 770};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {
@@ -125,8 +129,13 @@ TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreList
     EXPECT_EQ(GetScriptCommandName(kCommandCount), nullptr);
 
     // An unbuilt command reaches its handler, which says so in the log.
-    EXPECT_EQ(Commands().DispatchCommand(770, 0), kCommandNotFound);
-    EXPECT_NE(Warnings().find("Script command 770 (PlayMovieQueue) is not available"), std::string::npos);
+    if (!unbuilt.empty()) {
+        const std::int32_t command = unbuilt.front();
+        EXPECT_EQ(Commands().DispatchCommand(command, 0), kCommandNotFound);
+        const std::string warning = "Script command " + std::to_string(command) + " (" +
+                                    GetScriptCommandName(command) + ") is not available";
+        EXPECT_NE(Warnings().find(warning), std::string::npos);
+    }
     for (const std::int32_t outside : {kCommandCount, -1, -32768}) {
         EXPECT_EQ(Commands().DispatchCommand(outside, 0), kCommandNotFound);
     }
