@@ -115,31 +115,24 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     53, 57, 203, 265, 370, 371, 374, 388, 421, 461, 504, 505, 506, 516, 517, 554, 563, 573, 719, 720, 733, 738, 746,
     749, 759, 760, 763, 765, 768, 769, 770};
 
-TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
+TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndNoneIsUnbuilt)
 {
-    const std::vector<std::int32_t> unbuilt = Commands().GetUnbuiltCommands();
-    EXPECT_EQ(unbuilt.size() + kBuiltCommands.size(), static_cast<std::size_t>(kCommandCount));
-    for (const std::int32_t command : kBuiltCommands) {
-        EXPECT_FALSE(std::binary_search(unbuilt.begin(), unbuilt.end(), command)) << command;
-    }
+    EXPECT_TRUE(Commands().GetUnbuiltCommands().empty());
+    std::vector<std::int32_t> built = kBuiltCommands;
+    std::sort(built.begin(), built.end());
+    EXPECT_EQ(std::adjacent_find(built.begin(), built.end()), built.end()) << "each command listed once";
+    EXPECT_EQ(built.size(), static_cast<std::size_t>(kCommandCount));
     for (std::int32_t command = 0; command < kCommandCount; ++command) {
         EXPECT_NE(GetScriptCommandName(command), nullptr);
     }
     EXPECT_STREQ(GetScriptCommandName(771), "SetDoorClosed");
     EXPECT_EQ(GetScriptCommandName(kCommandCount), nullptr);
 
-    // An unbuilt command reaches its handler, which says so in the log.
-    if (!unbuilt.empty()) {
-        const std::int32_t command = unbuilt.front();
-        EXPECT_EQ(Commands().DispatchCommand(command, 0), kCommandNotFound);
-        const std::string warning = "Script command " + std::to_string(command) + " (" +
-                                    GetScriptCommandName(command) + ") is not available";
-        EXPECT_NE(Warnings().find(warning), std::string::npos);
-    }
+    // Numbers outside the table find no handler and log nothing.
     for (const std::int32_t outside : {kCommandCount, -1, -32768}) {
         EXPECT_EQ(Commands().DispatchCommand(outside, 0), kCommandNotFound);
     }
-    EXPECT_EQ(Warnings().find("Script command 772"), std::string::npos);
+    EXPECT_EQ(Warnings().find("Script command"), std::string::npos);
 }
 
 TEST_F(CQVVirtualMachineCommandsTest, HandlersNeedThePublishedMachine)
