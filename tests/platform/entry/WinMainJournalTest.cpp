@@ -1,7 +1,8 @@
 // The quest journal through the program: the player's reply in the
 // harbourmaster's talk opens the quest of the lamps on the server, the
 // journal messages carry it to the client's own journal, and the in-game
-// menu's journal label pulses over the new quest.
+// menu's journal label pulses over the new quest. The reply's script brings
+// the picture back out of a lamp's gold.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -43,6 +44,14 @@ TEST_F(WinMainTest, AQuestTheHarbourmasterGivesReachesTheClientsJournalAndPulses
     bool journalViewOn = false;
     std::array<int, 2> tapAt{};
     int tapFrames = 0;
+    // The gold fade the reply's script starts, and the picture while it
+    // runs.
+    const std::string shotName = "{kApplicationSupportFolderType}\\lampfadeshot";
+    std::int32_t fadesAtStart = -1;
+    bool fadeShot = false;
+    std::string fadeTga;
+    Vector fadeColour{};
+    std::int32_t fadeType = -1;
     m_hooks.step = [&] {
         if (labelPulsing || Zel::GetFramesDrawn() >= 220) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
@@ -65,6 +74,16 @@ TEST_F(WinMainTest, AQuestTheHarbourmasterGivesReachesTheClientsJournalAndPulses
                 return;
             ASSERT_EQ(harbourmaster->StartConversation(server.GetPlayerCreatureId(), CExoText(), 0), 1);
             talking = true;
+            fadesAtStart = director->GetFadesStarted();
+            return;
+        }
+        if (fadeShot && fadeTga.empty()) {
+            fadeTga = TakeScreenshotFile(shotName);
+        } else if (!fadeShot && director->GetFadesStarted() > fadesAtStart && director->GetFade().colour.x == 1.0f) {
+            fadeColour = director->GetFade().colour;
+            fadeType = director->GetFade().type;
+            client.RequestScreenshot(CExoText(shotName.c_str()));
+            fadeShot = true;
             return;
         }
         if (tapFrames > 0) {
@@ -114,6 +133,15 @@ TEST_F(WinMainTest, AQuestTheHarbourmasterGivesReachesTheClientsJournalAndPulses
     EXPECT_EQ(clientState, 10);
     EXPECT_TRUE(updated) << "new to the player";
     EXPECT_TRUE(labelPulsing) << "the menu bar's journal label";
+    EXPECT_EQ(fadeType, 1) << "a fade in from the colour";
+    EXPECT_EQ(fadeColour, (Vector{1.0f, 0.75f, 0.2f}));
+    ASSERT_FALSE(fadeTga.empty()) << "the picture during the fade";
+    // The quay at the screen's centre shows through the gold: its red and
+    // green raised, its blue lowered (without the fade about 172, 122, 85).
+    const std::array<int, 3> centre = ShotPixel(fadeTga, 512, 384);
+    EXPECT_GE(centre[2], 205) << "red";
+    EXPECT_GE(centre[1], 150) << "green";
+    EXPECT_LE(centre[0], 72) << "blue";
 }
 
 } // namespace
