@@ -16,6 +16,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSFaction.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -364,6 +365,28 @@ TEST_F(ScriptCommandsPresentationTest, TheMessagesGoToThePlayerOfAPlayerCharacte
     CQVSCreature& stranger = Make<CQVSCreature>(3.0f);
     ASSERT_EQ(Call(388, {ObjectArg(stranger.GetId()), IntArg(0)}), 0);
     EXPECT_TRUE(m_client.Take(MessageMajor::PopUpGUIPanel).empty()) << "no player character";
+}
+
+// A player character leaves its faction for one of its own; another
+// creature stays where it is.
+TEST_F(ScriptCommandsPresentationTest, APlayerCharacterLeavesItsFactionForOneOfItsOwn)
+{
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
+    factions.SetFactionCount(4);
+    CQVSCreature& hero = Hero();
+    CQVSCreature& companion = Make<CQVSCreature>(2.0f);
+    CQVSFaction& crew = *factions.GetFactionById(2);
+    crew.EnrollMember(hero.GetId(), 1);
+    crew.EnrollMember(companion.GetId(), 1);
+    ASSERT_EQ(Call(573, {ObjectArg(companion.GetId())}), 0);
+    EXPECT_EQ(crew.IsMember(companion.GetId()), 1) << "no player character";
+    ASSERT_EQ(Call(573, {ObjectArg(hero.GetId())}), 0);
+    EXPECT_EQ(crew.IsMember(hero.GetId()), 0);
+    EXPECT_EQ(crew.IsMember(companion.GetId()), 1);
+    const CQVSFaction* const own = hero.LookUpFaction();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, &crew);
+    EXPECT_EQ(own->IsMember(hero.GetId()), 1);
 }
 
 } // namespace
