@@ -6,8 +6,7 @@
 #include "client/CQVClientOptions.h"
 #include "exobase/Vector.h"
 #include "gui/CQVGuiDirector.h"
-#include "gui/frontend/CQVGuiCharGenSteps.h"
-#include "gui/hud/IosFloatingButtonIcon.h"
+#include "gui/frontend/OptionPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "resources/C2DA.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -15,9 +14,7 @@
 namespace {
 
 constexpr const char* kLayoutName = "optgameplay";
-constexpr std::int8_t kListSound = 1;
-constexpr std::int32_t kCloseSound = 0;
-constexpr std::int32_t kChangeSound = 1;
+constexpr std::int32_t kChangeSound = OptionPanel::kStepSound;
 constexpr std::int32_t kToggleSound = 3;
 constexpr Vector kCaptionHighlight{0.98f, 1.0f, 0.0f};
 constexpr Vector kCaptionNormal{0.0f, 0.66f, 0.98f};
@@ -49,12 +46,8 @@ CQVGuiInGameGameplay::CQVGuiInGameGameplay(CQVGuiDirector* director) : CQVGuiPan
     BindControl(&m_defaultButton, CExoText("BTN_DEFAULT"), true);
     BindControl(&m_keyMapButton, CExoText("BTN_KEYMAP"), true);
     BindControl(&m_mouseButton, CExoText("BTN_MOUSE"), true);
-    m_descriptionList.SetListSound(kListSound);
     ReleaseLayout();
-    if (CQVGuiControl* prototype = m_descriptionList.GetPrototype()) {
-        if (CQVGuiLabel* label = prototype->AsLabel())
-            m_description.CopyStyleFrom(label->GetExtent(), *label, 1.0f);
-    }
+    OptionPanel::StyleDescription(m_descriptionList, m_description);
 
     // The difficulty steps with the direction keys and its arrows.
     m_difficultyButton.SetEventHandler(GuiEvent::kLeft, this, &CQVGuiInGameGameplay::OnDifficultyLeft);
@@ -103,14 +96,14 @@ CQVGuiInGameGameplay::CQVGuiInGameGameplay(CQVGuiDirector* director) : CQVGuiPan
     m_sensitivitySlider.SetHelpStrRef(kSensitivityHelp);
     m_sensitivityLabel.SetHelpStrRef(kSensitivityHelp);
 
-    m_backButton.SetEventHandler(GuiEvent::kAccept, static_cast<CQVGuiPanel*>(this), &CQVGuiPanel::HandleControlCancel);
+    OptionPanel::BindBack(*this, m_backButton);
+    OptionPanel::PrepareDefaultButton(m_defaultButton);
     m_defaultButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameGameplay::OnDefaultButton);
     m_keyMapButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameGameplay::OnKeyMapButton);
     m_keyMapButton.SetHelpStrRef(kKeyMapHelp);
     m_mouseButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameGameplay::OnMouseButton);
     m_mouseButton.SetHelpStrRef(kMouseHelp);
-    for (CQVGuiButton* button :
-         {&m_difficultyLeft, &m_difficultyRight, &m_keyMapButton, &m_mouseButton, &m_backButton, &m_defaultButton})
+    for (CQVGuiButton* button : {&m_difficultyLeft, &m_difficultyRight, &m_keyMapButton, &m_mouseButton})
         button->SetFocusable(false);
 
     RefreshFromOptions();
@@ -132,7 +125,6 @@ CQVGuiInGameGameplay::CQVGuiInGameGameplay(CQVGuiDirector* director) : CQVGuiPan
         ring[index]->SetNeighbor(CQVGuiNavigable::kDown, next);
         next->SetNeighbor(CQVGuiNavigable::kUp, ring[index]);
     }
-    AddGamepadGlyphToCaption(m_defaultButton, 'y');
 }
 
 CQVGuiInGameGameplay::~CQVGuiInGameGameplay()
@@ -293,8 +285,7 @@ void CQVGuiInGameGameplay::OnMouseButton(CQVGuiControl* control)
 
 void CQVGuiInGameGameplay::ShowDescription(std::uint32_t stringRef)
 {
-    ShowDescriptionItem(m_descriptionList, m_description,
-                        m_director != nullptr ? m_director->GetTalkTableText(stringRef) : CExoText());
+    OptionPanel::ShowDescription(m_descriptionList, m_description, stringRef);
 }
 
 void CQVGuiInGameGameplay::HandleInputEvent(std::int32_t event, bool pressed)
@@ -303,11 +294,7 @@ void CQVGuiInGameGameplay::HandleInputEvent(std::int32_t event, bool pressed)
         switch (event) {
         case GuiEvent::kCancel:
         case GuiEvent::kBack:
-            if (m_director != nullptr) {
-                m_director->PlayGuiSound(kCloseSound);
-                m_director->PopModalPanel();
-            }
-            DeleteLater();
+            OptionPanel::Close(*this);
             break;
         case GuiEvent::kSecondAccept:
             if (CQVGuiControl* focused = GetFocusedControl()) {

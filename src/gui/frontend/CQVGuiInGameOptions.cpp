@@ -3,10 +3,11 @@
 #include "client/CClientExoApp.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiDirector.h"
-#include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/frontend/CQVGuiInGameGameplay.h"
+#include "gui/frontend/CQVGuiOptionsGraphics.h"
 #include "gui/frontend/CQVGuiSaveLoad.h"
+#include "gui/frontend/OptionPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/UsageReports.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr const char* kLayoutName = "optionsingame";
 constexpr const char* kButtonTags[] = {"BTN_LOADGAME",  "BTN_SAVEGAME", "BTN_GAMEPLAY", "BTN_FEEDBACK",
                                        "BTN_AUTOPAUSE", "BTN_GRAPHICS", "BTN_SOUND",    "BTN_QUIT"};
-constexpr std::int8_t kListSound = 1;
 constexpr std::int32_t kCloseMenuEvent = 223;
 constexpr std::int32_t kPreviousPageEvent = 53;
 constexpr std::int32_t kNextPageEvent = 54;
@@ -37,15 +37,12 @@ CQVGuiInGameOptions::CQVGuiInGameOptions(CQVGuiDirector* director) : CQVGuiPanel
     BindControl(&m_titleLabel, CExoText("LBL_TITLE"), true);
     BindControl(&m_descriptionList, CExoText("LB_DESC"), true);
     BindControl(&m_exitButton, CExoText("BTN_EXIT"), true);
-    m_descriptionList.SetListSound(kListSound);
     ReleaseLayout();
-    if (CQVGuiControl* prototype = m_descriptionList.GetPrototype()) {
-        if (CQVGuiLabel* label = prototype->AsLabel())
-            m_description.CopyStyleFrom(label->GetExtent(), *label, 1.0f);
-    }
+    OptionPanel::StyleDescription(m_descriptionList, m_description);
     GetButton(kLoadGame).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnLoadGameButton);
     GetButton(kSaveGame).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnSaveGameButton);
     GetButton(kGameplay).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnGameplayButton);
+    GetButton(kGraphics).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnGraphicsButton);
     GetButton(kQuit).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnQuitButton);
     for (CQVGuiButton& button : m_buttons) {
         button.SetEventHandler(GuiEvent::kHighlight, this, &CQVGuiInGameOptions::OnButtonHighlight);
@@ -78,8 +75,7 @@ void CQVGuiInGameOptions::OnButtonHighlight(CQVGuiControl* control)
 
 void CQVGuiInGameOptions::ShowDescription(std::uint32_t stringRef)
 {
-    ShowDescriptionItem(m_descriptionList, m_description,
-                        m_director != nullptr ? m_director->GetTalkTableText(stringRef) : CExoText());
+    OptionPanel::ShowDescription(m_descriptionList, m_description, stringRef);
 }
 
 void CQVGuiInGameOptions::SaveOptions()
@@ -90,8 +86,7 @@ void CQVGuiInGameOptions::SaveOptions()
 
 void CQVGuiInGameOptions::OpenPanel(CQVGuiPanel* panel)
 {
-    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
-    m_director->AddPanel(panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
+    OptionPanel::Open(m_director, panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen);
 }
 
 void CQVGuiInGameOptions::OpenSaveLoad(bool saveMode)
@@ -119,6 +114,12 @@ void CQVGuiInGameOptions::OnGameplayButton(CQVGuiControl* control)
 {
     if (Pressed(control) && m_director != nullptr)
         OpenPanel(new CQVGuiInGameGameplay(m_director));
+}
+
+void CQVGuiInGameOptions::OnGraphicsButton(CQVGuiControl* control)
+{
+    if (Pressed(control) && m_director != nullptr)
+        OpenPanel(new CQVGuiOptionsGraphics(m_director));
 }
 
 void CQVGuiInGameOptions::OnQuitButton(CQVGuiControl* control)

@@ -63,6 +63,7 @@ private:
     void OnLoadGameButton(CQVGuiControl* control);
     void OnSaveGameButton(CQVGuiControl* control);
     void OnGameplayButton(CQVGuiControl* control);
+    void OnGraphicsButton(CQVGuiControl* control);
     void OnQuitButton(CQVGuiControl* control);
     void OnQuitConfirmed(CQVGuiMessageBox& box, void* user);
     void OpenSaveLoad(bool saveMode);

@@ -1,7 +1,7 @@
 // The in-game options page: each menu button's highlight explains it and the
-// exit button's leaves the text alone, the gameplay button opens its panel
-// over the page, and quitting saves the options and asks first: Cancel keeps
-// the game, OK asks for the title.
+// exit button's leaves the text alone, the gameplay and graphics buttons open
+// their panels over the page, every way out writes the options, and quitting
+// saves them and asks first: Cancel keeps the game, OK asks for the title.
 #include "gui/frontend/CQVGuiInGameOptions.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,12 @@
 
 #include "FrontEndFixture.h"
 #include "datatools/GuiGameOptionsData.h"
+#include "datatools/GuiGraphicsOptionsData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoSettingsFile.h"
 #include "gui/frontend/CQVGuiInGameGameplay.h"
+#include "gui/frontend/CQVGuiOptionsGraphics.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "support/ScopedRules.h"
 
@@ -33,6 +35,7 @@ protected:
         Zel::Test::WriteRuleTables(m_folder, set);
         AddLayout("optionsingame", DataTools::InGameOptionsLayout());
         AddLayout("optgameplay", DataTools::GameplayOptionsLayout());
+        AddLayout("optgraphics", DataTools::GraphicsOptionsLayout());
         DataTools::TlkFileSpec talk;
         DataTools::AddMessageBoxStrings(talk);
         DataTools::AddGameOptionsStrings(talk);
@@ -90,12 +93,19 @@ TEST_F(CQVGuiInGameOptionsTest, EachMenuButtonsHighlightShowsItsDescriptionAndTh
     EXPECT_EQ(m_page->GetFocusedControl(), &m_page->GetLoadGameButton());
 }
 
-TEST_F(CQVGuiInGameOptionsTest, GameplayOpensItsPanelOverThePageModalAndCentred)
+TEST_F(CQVGuiInGameOptionsTest, GameplayAndGraphicsOpenTheirPanelsOverThePageModalAndCentred)
 {
     Accept(m_page->GetButton(CQVGuiInGameOptions::kGameplay));
-    auto* const gameplay = dynamic_cast<CQVGuiInGameGameplay*>(m_director->GetTopModalPanel());
-    ASSERT_NE(gameplay, nullptr);
-    EXPECT_TRUE(gameplay->HasFlags(CQVGuiPanelFlags::kFullScreen | CQVGuiPanelFlags::kOwnedByDirector));
+    CQVGuiPanel* const gameplay = m_director->GetTopModalPanel();
+    EXPECT_NE(dynamic_cast<CQVGuiInGameGameplay*>(gameplay), nullptr);
+    Accept(m_page->GetButton(CQVGuiInGameOptions::kGraphics));
+    CQVGuiPanel* const graphics = m_director->GetTopModalPanel();
+    EXPECT_NE(dynamic_cast<CQVGuiOptionsGraphics*>(graphics), nullptr);
+    for (CQVGuiPanel* panel : {gameplay, graphics}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->HasFlags(CQVGuiPanelFlags::kFullScreen | CQVGuiPanelFlags::kOwnedByDirector));
+        EXPECT_EQ(panel->GetOpenSound(), 1);
+    }
 }
 
 TEST_F(CQVGuiInGameOptionsTest, LeavingByTheExitButtonTheCancelKeysOrAPageKeyWritesTheOptions)
