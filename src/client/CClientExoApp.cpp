@@ -152,6 +152,11 @@ void CClientExoApp::StopTitleMusic()
     m_core->StopTitleMusic();
 }
 
+void CClientExoApp::SetRestartTitleMusic(std::int32_t restart)
+{
+    m_core->titleMusicRestart = restart;
+}
+
 void CClientExoApp::StopLoadMusic()
 {
     m_core->StopLoadMusic();

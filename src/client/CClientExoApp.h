@@ -77,6 +77,8 @@ public:
     // group; its half-second fade out; the load music's stop.
     void PlayTitleMusic(std::int32_t variant, std::int32_t volume, std::int32_t group);
     void StopTitleMusic();
+    // The next PlayTitleMusic starts the theme again even when it plays.
+    void SetRestartTitleMusic(std::int32_t restart);
     void StopLoadMusic();
     // A platform display mode by index, type 1 a window, 2 full screen: 1
     // when applied or unchanged, 0 when the platform has no such mode.

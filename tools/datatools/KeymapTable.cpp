@@ -1,6 +1,10 @@
 #include "datatools/KeymapTable.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace DataTools {
 
@@ -118,6 +122,59 @@ const KeymapRow kRows[] = {
     {"Action286B", 73, 18, ""},
 };
 
+// The names of the listed actions, invented for the demo; pair rows name
+// their A and B keys.
+const std::map<std::string, const char*> kActionNames = {
+    {"Action200", "Scroll the screen up"}, {"Action201", "Scroll the screen down"},
+    {"Action204", "Next target"},          {"Action205", "Previous target"},
+    {"Action206", "Next party leader"},    {"Action207", "Solo mode"},
+    {"Action209", "Menu page 1"},          {"Action210", "Menu page 2"},
+    {"Action211", "Menu page 3"},          {"Action212", "Menu page 4"},
+    {"Action213", "Menu page 5"},          {"Action214", "Menu page 6"},
+    {"Action215", "Menu page 7"},          {"Action216", "Menu page 8"},
+    {"Action217", "Mini-game fire"},       {"Action218", "Quick save"},
+    {"Action219", "Hold to look"},         {"Action220", "Hold to look, second key"},
+    {"Action223", "Back from a menu"},     {"Action224", "Pause"},
+    {"Action225", "Hide the interface"},   {"Action226", "Target action 1"},
+    {"Action228", "Target action 2"},      {"Action230", "Target action 3"},
+    {"Action232", "Own action 1"},         {"Action234", "Own action 2"},
+    {"Action236", "Own action 4"},         {"Action238", "Own action 3"},
+    {"Action239", "Default action"},       {"Action240", "Leave combat"},
+    {"Action241", "Pause always"},         {"Action242", "Leader's weapons"},
+    {"Action243", "Previous entry"},       {"Action244", "Next entry"},
+    {"Action245", "Undo the queued action"}, {"Action263", "Quick load"},
+    {"Action264", "Stealth"},              {"Action265", "Walk"},
+    {"Action280A", "Turn left"},           {"Action280B", "Turn right"},
+    {"Action281A", "Walk backward"},       {"Action281B", "Walk forward"},
+    {"Action282A", "Steer left"},          {"Action282B", "Steer right"},
+    {"Action283A", "Steer down"},          {"Action283B", "Steer up"},
+    {"Action285A", "Mini-game left"},      {"Action285B", "Mini-game right"},
+    {"Action286A", "Mini-game back"},      {"Action286B", "Mini-game forward"},
+};
+
+// The locked row: shown, never remapped.
+constexpr const char* kLockedRow = "Action223";
+
+// "Action%d" of a single row, or of a pair's number; -1 when not a row.
+int ActionNumber(const std::string& label)
+{
+    return std::atoi(label.c_str() + std::strlen("Action"));
+}
+
+bool IsPairRow(const std::string& label)
+{
+    return label.back() == 'A' || label.back() == 'B';
+}
+
+// 0 movement (the walking axes), 2 the mini-game's, 1 the rest.
+int PageOf(const std::string& label, const std::string& classes)
+{
+    const int action = ActionNumber(label);
+    if (action == 280 || action == 281)
+        return 0;
+    return IsPairRow(label) || classes == "M" ? 2 : 1;
+}
+
 std::string Cell(int value)
 {
     return value == kNone ? "-1" : std::to_string(value);
@@ -130,19 +187,45 @@ std::string Flag(bool on)
 
 } // namespace
 
+std::uint32_t KeymapActionStrRef(const std::string& label)
+{
+    const int action = ActionNumber(label);
+    if (!IsPairRow(label))
+        return kKeymapFirstNameStrRef + static_cast<std::uint32_t>(action - 200);
+    return kKeymapFirstPairNameStrRef + static_cast<std::uint32_t>(2 * (action - 280) + (label.back() == 'B'));
+}
+
+std::map<std::uint32_t, std::string> KeymapStrings()
+{
+    std::map<std::uint32_t, std::string> texts;
+    for (const auto& [label, name] : kActionNames) {
+        const std::uint32_t reference = KeymapActionStrRef(label);
+        texts[reference] = name;
+        texts[reference + kKeymapDescriptionOffset] = std::string("Sets the key for: ") + name + ".";
+    }
+    return texts;
+}
+
 TwoDATable KeymapTable()
 {
     TwoDATable table;
-    table.columns = {"Label",      "Language0",  "Language3", "Disabled",  "EventType",
-                     "ICPC",       "ICMiniGame", "ICPCGUI",   "ICDialog",  "ICFreeLook",
-                     "ICMovie",    "Repeatable", "RepeatWait", "RepeatRate", "Scale",
-                     "ScaleMag",   "ScaleExp"};
+    table.columns = {"Label",      "Language0",    "Language3",  "Disabled",   "EventType",
+                     "ICPC",       "ICMiniGame",   "ICPCGUI",    "ICDialog",   "ICFreeLook",
+                     "ICMovie",    "Repeatable",   "RepeatWait", "RepeatRate", "Scale",
+                     "ScaleMag",   "ScaleExp",     "ReMappable", "ForceDisplay", "SortPos",
+                     "ActionStrRef", "DescStrRef", "Page"};
+    std::string pairClasses;
+    int sortPos = 0;
     for (const KeymapRow& row : kRows) {
         const std::string label = row.label;
         TwoDARow out{label, {label, Cell(row.language0), Cell(row.language3), Flag(row.disabled),
                              Flag(row.value)}};
+        // A pair's B row works where its A row does.
+        if (label.back() == 'A')
+            pairClasses = row.classes;
+        const std::string classes = label.back() == 'B' ? pairClasses : std::string(row.classes);
         for (const char letter : std::string(kClassLetters))
-            out.cells.push_back(Flag(std::string(row.classes).find(letter) != std::string::npos));
+            out.cells.push_back(Flag(classes.find(letter) != std::string::npos));
         const bool repeated = row.repeatWait > 0;
         out.cells.push_back(Flag(repeated));
         out.cells.push_back(repeated ? std::to_string(row.repeatWait) : "");
@@ -151,6 +234,15 @@ TwoDATable KeymapTable()
         out.cells.push_back(Flag(scaled));
         out.cells.push_back(scaled ? row.scaleMagnitude : "");
         out.cells.push_back(scaled ? row.scaleExponent : "");
+        const auto name = kActionNames.find(label);
+        const bool named = name != kActionNames.end();
+        const bool locked = label == kLockedRow;
+        out.cells.push_back(Flag(named && !locked));
+        out.cells.push_back(Flag(locked));
+        out.cells.push_back(std::to_string(sortPos += 10));
+        out.cells.push_back(named ? std::to_string(KeymapActionStrRef(label)) : "");
+        out.cells.push_back(named ? std::to_string(KeymapActionStrRef(label) + kKeymapDescriptionOffset) : "");
+        out.cells.push_back(std::to_string(PageOf(label, classes)));
         table.rows.push_back(std::move(out));
     }
     return table;

@@ -111,6 +111,8 @@
 #include "datatools/GuiGraphicsOptionsData.h"
 #include "datatools/GuiGameOptionsData.h"
 #include "datatools/GuiOptionPanelsData.h"
+#include "datatools/GuiKeysMoviesData.h"
+#include "datatools/KeymapTable.h"
 #include "datatools/GuiSaveLoadData.h"
 #include "datatools/GuiUpgradeData.h"
 #include "datatools/ItemPropertyTables.h"
@@ -372,6 +374,24 @@ bool BuildHeaderOnlyRuleTables(const fs::path& demo, const fs::path& destination
     return true;
 }
 
+// The key mapping screen's layout and tables, the movie theatre's layout and
+// the demo's movie in the movies folder. The tables come from the builders
+// the tests share: a table of the "2da" folder of the same name would take
+// their place.
+bool WriteKeysAndMovies(const fs::path& destination, std::string* error)
+{
+    const fs::path override = destination / "override";
+    std::error_code ignored;
+    fs::create_directories(destination / "movies", ignored);
+    return DataTools::WriteKeysMoviesLayouts(override, error) &&
+           DataTools::WriteDataFile(override / "keymap.2da", DataTools::BuildTextTwoDA(DataTools::KeymapTable()),
+                                    error) &&
+           DataTools::WriteDataFile(override / "bindablekeys.2da",
+                                    DataTools::BuildTextTwoDA(DataTools::BindableKeysTable()), error) &&
+           DataTools::WriteDataFile(destination / "movies" / (std::string(DataTools::kDemoMovieName) + ".bik"),
+                                    DataTools::DemoMovieBytes(), error);
+}
+
 bool BuildTables(const fs::path& demo, const fs::path& destination, std::string* error)
 {
     std::error_code ignored;
@@ -384,6 +404,7 @@ bool BuildTables(const fs::path& demo, const fs::path& destination, std::string*
         return false;
     }
     itemTexts.merge(DataTools::OptionPanelStrings());
+    itemTexts.merge(DataTools::KeymapStrings());
     if (fs::is_regular_file(demo / kTalkTableSource, ignored) &&
         !DataTools::BuildDemoTalkTable(demo / kTalkTableSource, destination / "dialog.tlk", error, itemTexts)) {
         return false;
@@ -769,6 +790,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteHudData(destination / "override", &error) ||
         !DataTools::WriteHudExtrasData(destination / "override", &error) ||
         !DataTools::WriteCardGameData(destination / "override", &error) ||
+        !WriteKeysAndMovies(destination, &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||
