@@ -33,7 +33,7 @@ GuiControlLayout ButtonList(const char* tag, std::int32_t id, GuiExtent extent)
 
 GuiPanelLayout ScreenPanel()
 {
-    return GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
+    return GuiPanelLayout{GuiExtent{0, 0, 800, 600},
                           {GuiBorderField("BORDER", GuiBorderLayout{.fill = "gui_panel", .fillStyle = 2})},
                           {}};
 }
@@ -42,14 +42,14 @@ GuiPanelLayout ScreenPanel()
 
 GuiExtent KeyMapFilterButton(int page)
 {
-    return GuiExtent{20 + 220 * page, 60, 200, 40};
+    return GuiExtent{20 + 190 * page, 50, 180, 36};
 }
 
 GuiPanelLayout KeyMappingLayout()
 {
     GuiPanelLayout layout = ScreenPanel();
     std::int32_t id = 0;
-    layout.controls.push_back(PageLabel("LBL_Title", id++, GuiExtent{20, 16, 600, 30}, "Keys"));
+    layout.controls.push_back(PageLabel("LBL_Title", id++, GuiExtent{20, 12, 500, 30}, "Keys"));
     const std::pair<const char*, const char*> filters[] = {
         {"BTN_Filter_Move", "Movement"}, {"BTN_Filter_Game", "Game"}, {"BTN_Filter_Mini", "Mini-game"}};
     int page = 0;
@@ -66,7 +66,7 @@ GuiPanelLayout TitleMoviesLayout()
 {
     GuiPanelLayout layout = ScreenPanel();
     layout.controls.push_back(ButtonList("LB_MOVIES", 0, kMovieList));
-    layout.controls.push_back(PageLabel("LBL_TITLE", 1, GuiExtent{262, 40, 500, 40}, "Movies"));
+    layout.controls.push_back(PageLabel("LBL_TITLE", 1, GuiExtent{150, 30, 500, 40}, "Movies"));
     layout.controls.push_back(PageButton("BTN_BACK", 2, kMovieBackButton, "Back"));
     return layout;
 }

@@ -13,20 +13,21 @@
 
 namespace DataTools {
 
-// "OPTKeyMapping", 1024 x 768: LBL_Title, the page filters BTN_Filter_Move,
-// BTN_Filter_Game and BTN_Filter_Mini in a row at y 60, LST_EventList (its
+// "OPTKeyMapping", 800 x 600 (the smallest screen's size): LBL_Title, the
+// page filters BTN_Filter_Move, BTN_Filter_Game and BTN_Filter_Mini in a row
+// at y 50, LST_EventList (its
 // prototype a button as wide as the list less its scroll bar), and
 // BTN_Default, BTN_Accept and BTN_Cancel along the bottom.
-inline constexpr GuiExtent kKeyMapEventList{20, 110, 984, 540};
-inline constexpr GuiExtent kKeyMapDefaultButton{20, 680, 200, 48};
-inline constexpr GuiExtent kKeyMapAcceptButton{584, 680, 200, 48};
-inline constexpr GuiExtent kKeyMapCancelButton{804, 680, 200, 48};
+inline constexpr GuiExtent kKeyMapEventList{20, 96, 760, 420};
+inline constexpr GuiExtent kKeyMapDefaultButton{20, 536, 180, 44};
+inline constexpr GuiExtent kKeyMapAcceptButton{400, 536, 180, 44};
+inline constexpr GuiExtent kKeyMapCancelButton{600, 536, 180, 44};
 GuiExtent KeyMapFilterButton(int page);
 GuiPanelLayout KeyMappingLayout();
-// "titlemovie", 1024 x 768: LB_MOVIES (its prototype a button), LBL_TITLE
+// "titlemovie", 800 x 600: LB_MOVIES (its prototype a button), LBL_TITLE
 // and BTN_BACK.
-inline constexpr GuiExtent kMovieList{262, 100, 500, 520};
-inline constexpr GuiExtent kMovieBackButton{20, 680, 160, 48};
+inline constexpr GuiExtent kMovieList{150, 80, 500, 420};
+inline constexpr GuiExtent kMovieBackButton{20, 536, 160, 44};
 GuiPanelLayout TitleMoviesLayout();
 
 // "BindableKeys": rows "KEY0" (key index 6) to "KEY103" (109), each with its
