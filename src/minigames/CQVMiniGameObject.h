@@ -57,6 +57,12 @@ public:
     // Null for an index outside 0 to 254, an empty slot or an object the
     // filter refuses.
     CQVMiniGameObject* GetObject(std::int32_t index, std::int32_t filter = kFilterAny) const;
+    // The object in the slot, of any kind; null outside 0 to 254 and for an
+    // empty slot. Scripts ask for one at every mini-game command.
+    CQVMiniGameObject* At(std::int32_t index) const
+    {
+        return index >= 0 && index < kSize ? m_objects[static_cast<std::size_t>(index)] : nullptr;
+    }
     // The first object, by index, whose model name is the text, whole and
     // with its case.
     CQVMiniGameObject* FindByName(const CExoText& name) const;

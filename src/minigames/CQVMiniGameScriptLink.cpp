@@ -16,17 +16,9 @@ using Data = CServerMiniGameLink::Data;
 using Table = CQVMiniGameObjectTable;
 
 // The values come grouped by their owner, in the order the link declares.
-bool IsGameValue(Value value)
-{
-    return value <= Value::kObstacle;
-}
 bool IsPlayerValue(Value value)
 {
     return value >= Value::kPlayerOffset && value <= Value::kStartOffset;
-}
-bool IsObjectValue(Value value)
-{
-    return value >= Value::kLastAnimEvent && value <= Value::kIsObstacle;
 }
 bool IsBankValue(Value value)
 {
@@ -43,10 +35,40 @@ std::int32_t SoundValueIndex(Value value)
     return value == Value::kSoundVolume ? 0 : value == Value::kSoundSetting1 ? 1 : 2;
 }
 
+CQVMiniGameObject* ObjectAt(std::int32_t index)
+{
+    return GetMiniGameObjectTable().At(index);
+}
+
+// The kind says what an object is (the player and the enemies are the
+// track followers): scripts ask at every command, so no virtual call.
+bool IsFollower(const CQVMiniGameObject& object)
+{
+    return object.GetKind() == CQVMiniGameObject::kKindPlayer || object.GetKind() == CQVMiniGameObject::kKindEnemy;
+}
+
 CQVTrackFollower* FollowerAt(std::int32_t index)
 {
-    CQVMiniGameObject* const object = GetMiniGameObjectTable().GetObject(index, Table::kFilterFollower);
-    return object != nullptr ? object->AsTrackFollower() : nullptr;
+    CQVMiniGameObject* const object = ObjectAt(index);
+    return object != nullptr && IsFollower(*object) ? static_cast<CQVTrackFollower*>(object) : nullptr;
+}
+
+CQVMGGunBank* BankAt(const CServerMiniGameLink::Target& target)
+{
+    CQVTrackFollower* const follower = FollowerAt(target.object);
+    return follower != nullptr ? follower->GetGunBank(target.number) : nullptr;
+}
+
+const CQVMGTargetSpread* SpreadAt(const CServerMiniGameLink::Target& target)
+{
+    const CQVMGGunBank* const bank = BankAt(target);
+    return bank != nullptr && bank->IsTargetting() ? &static_cast<const CQVMGTargettingGunBank*>(bank)->GetSpread()
+                                                   : nullptr;
+}
+
+bool IsTriggerEnemy(const CQVMiniGameObject& object)
+{
+    return object.GetKind() == CQVMiniGameObject::kKindEnemy && static_cast<const CQVMiniEnemy&>(object).IsTrigger();
 }
 
 std::int32_t IndexOf(const CQVMiniGameObject* object)
@@ -54,25 +76,20 @@ std::int32_t IndexOf(const CQVMiniGameObject* object)
     return object != nullptr ? object->GetIndex() : Table::kNoObject;
 }
 
-bool SetInt(Data& data, std::int32_t value)
+// The owner's answer as the result; false without an owner.
+template <typename Owner, typename Result, typename Get>
+bool Answer(Owner* owner, Result& result, Get get)
 {
-    data.integer = value;
+    if (owner == nullptr) {
+        return false;
+    }
+    result = get(*owner);
     return true;
 }
-bool SetFloat(Data& data, float value)
+
+std::int32_t Flag(bool on)
 {
-    data.real = value;
-    return true;
-}
-bool SetVector(Data& data, const Vector& value)
-{
-    data.vector = value;
-    return true;
-}
-bool SetText(Data& data, const CExoText& value)
-{
-    data.text = value;
-    return true;
+    return on ? 1 : 0;
 }
 
 // A model name a script gives: a plain resource name (the empty one
@@ -93,199 +110,187 @@ CQVMiniGameScriptLink::CQVMiniGameScriptLink(std::function<CQVMiniGame*()> findM
 {
 }
 
-bool CQVMiniGameScriptLink::Read(Value value, const Target& target, Data& data)
-{
-    if (IsGameValue(value)) {
-        return ReadGame(value, target, data);
-    }
-    if (IsPlayerValue(value)) {
-        return ReadPlayer(value, data);
-    }
-    if (IsObjectValue(value)) {
-        CQVMiniGameObject* const object = GetMiniGameObjectTable().GetObject(target.object, Table::kFilterAny);
-        return object != nullptr && ReadObject(value, *object, data);
-    }
-    CQVTrackFollower* const follower = FollowerAt(target.object);
-    if (follower == nullptr) {
-        return false;
-    }
-    if (IsBankValue(value)) {
-        const CQVMGGunBank* const bank = follower->GetGunBank(target.number);
-        return bank != nullptr && ReadBank(value, *bank, data);
-    }
-    if (IsSoundValue(value)) {
-        return SetInt(data, follower->GetSoundValue(target.number, SoundValueIndex(value)));
-    }
-    return ReadFollower(value, *follower, data);
-}
-
-bool CQVMiniGameScriptLink::ReadGame(Value value, const Target& target, Data& data) const
+CQVMiniPlayer* CQVMiniGameScriptLink::GetPlayer() const
 {
     const CQVMiniGame* const game = m_findMiniGame();
-    if (game == nullptr) {
+    return game != nullptr ? game->GetPlayer() : nullptr;
+}
+
+bool CQVMiniGameScriptLink::ReadInt(Value value, const Target& target, std::int32_t& result)
+{
+    switch (value) {
+    case Value::kEnemyCount:
+        return Answer(m_findMiniGame(), result, [](const CQVMiniGame& game) { return game.GetEnemyCount(); });
+    case Value::kObstacleCount:
+        return Answer(m_findMiniGame(), result, [](const CQVMiniGame& game) { return game.GetObstacleCount(); });
+    case Value::kPlayer:
+        return Answer(m_findMiniGame(), result, [](const CQVMiniGame& game) { return IndexOf(game.GetPlayer()); });
+    case Value::kEnemy:
+        return Answer(m_findMiniGame(), result,
+                      [&target](const CQVMiniGame& game) { return IndexOf(game.GetEnemy(target.number)); });
+    case Value::kObstacle:
+        return Answer(m_findMiniGame(), result,
+                      [&target](const CQVMiniGame& game) { return IndexOf(game.GetObstacle(target.number)); });
+    case Value::kLastBulletDamage:
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return object.GetLastBullet().damage; });
+    case Value::kLastBulletTargetType:
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return object.GetLastBullet().targetType; });
+    case Value::kLastBulletFiredBy:
+        return Answer(ObjectAt(target.object), result,
+                      [](CQVMiniGameObject& object) { return IndexOf(object.GetLastBulletOwner()); });
+    case Value::kLastFollowerHitBy:
+        return Answer(ObjectAt(target.object), result,
+                      [](CQVMiniGameObject& object) { return IndexOf(object.GetLastCollidedFollower()); });
+    case Value::kIsTrackFollower:
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return Flag(IsFollower(object)); });
+    case Value::kIsPlayer:
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return Flag(object.GetKind() == CQVMiniGameObject::kKindPlayer); });
+    case Value::kIsEnemy:
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return Flag(object.GetKind() == CQVMiniGameObject::kKindEnemy); });
+    case Value::kIsTrigger:
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return Flag(IsTriggerEnemy(object)); });
+    case Value::kIsObstacle:
+        return Answer(ObjectAt(target.object), result, [](CQVMiniGameObject& object) {
+            return Flag(object.GetKind() == CQVMiniGameObject::kKindObstacle || IsTriggerEnemy(object));
+        });
+    case Value::kLastObstacleHit:
+        return Answer(FollowerAt(target.object), result,
+                      [](CQVTrackFollower& follower) { return IndexOf(follower.GetLastObstacle()); });
+    case Value::kReservedValue:
+        return Answer(FollowerAt(target.object), result, [](const CQVTrackFollower&) { return 0; });
+    case Value::kLastDamage:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetPendingDamage(); });
+    case Value::kHitPoints:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetHitPoints(); });
+    case Value::kMaxHitPoints:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetMaxHitPoints(); });
+    case Value::kNumLoops:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetNumLoops(); });
+    case Value::kGunBankCount:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetGunBankCount(); });
+    case Value::kInvincible:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return Flag(follower.GetInvincibleRemaining() > 0.0f); });
+    case Value::kBulletDamage:
+        return Answer(BankAt(target), result, [](const CQVMGGunBank& bank) { return bank.GetBullet().damage; });
+    case Value::kTargetType:
+        return Answer(BankAt(target), result, [](const CQVMGGunBank& bank) { return bank.GetBullet().targetType; });
+    case Value::kTargetting:
+        return Answer(BankAt(target), result, [](const CQVMGGunBank& bank) { return Flag(bank.IsTargetting()); });
+    case Value::kSoundVolume:
+    case Value::kSoundSetting1:
+    case Value::kSoundSetting2:
+        return Answer(FollowerAt(target.object), result, [&target, value](const CQVTrackFollower& follower) {
+            return follower.GetSoundValue(target.number, SoundValueIndex(value));
+        });
+    default:
         return false;
     }
+}
+
+bool CQVMiniGameScriptLink::ReadFloat(Value value, const Target& target, float& result)
+{
     float nearClip = 0.0f;
     float farClip = 0.0f;
-    game->GetClipPlanes(nearClip, farClip);
     switch (value) {
     case Value::kLateralAccel:
-        return SetFloat(data, game->GetLateralAccel());
+        return Answer(m_findMiniGame(), result, [](const CQVMiniGame& game) { return game.GetLateralAccel(); });
     case Value::kNearClip:
-        return SetFloat(data, nearClip);
     case Value::kFarClip:
-        return SetFloat(data, farClip);
-    case Value::kEnemyCount:
-        return SetInt(data, game->GetEnemyCount());
-    case Value::kObstacleCount:
-        return SetInt(data, game->GetObstacleCount());
-    case Value::kPlayer:
-        return SetInt(data, IndexOf(game->GetPlayer()));
-    case Value::kEnemy:
-        return SetInt(data, IndexOf(game->GetEnemy(target.number)));
-    case Value::kObstacle:
-        return SetInt(data, IndexOf(game->GetObstacle(target.number)));
+        return Answer(m_findMiniGame(), result, [&](const CQVMiniGame& game) {
+            game.GetClipPlanes(nearClip, farClip);
+            return value == Value::kNearClip ? nearClip : farClip;
+        });
+    case Value::kPlayerSpeed:
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetSpeed(); });
+    case Value::kPlayerMinimumSpeed:
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetMinimumSpeed(); });
+    case Value::kPlayerMaximumSpeed:
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetMaximumSpeed(); });
+    case Value::kPlayerAcceleration:
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetAcceleration(); });
+    case Value::kSphereRadius:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetSphereRadius(); });
+    case Value::kInvincibilityPeriod:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetInvincibilityPeriod(); });
+    case Value::kRateOfFire:
+        return Answer(BankAt(target), result, [](const CQVMGGunBank& bank) { return bank.GetBullet().rateOfFire; });
+    case Value::kBulletSpeed:
+        return Answer(BankAt(target), result, [](const CQVMGGunBank& bank) { return bank.GetBullet().speed; });
+    case Value::kLifespan:
+        return Answer(BankAt(target), result, [](const CQVMGGunBank& bank) { return bank.GetBullet().lifespan; });
+    case Value::kHorizSpread:
+        return Answer(SpreadAt(target), result,
+                      [](const CQVMGTargetSpread& spread) { return spread.horizontalSpread; });
+    case Value::kVertSpread:
+        return Answer(SpreadAt(target), result, [](const CQVMGTargetSpread& spread) { return spread.verticalSpread; });
+    case Value::kSensingRadius:
+        return Answer(SpreadAt(target), result, [](const CQVMGTargetSpread& spread) { return spread.sensingRadius; });
+    case Value::kInaccuracy:
+        return Answer(SpreadAt(target), result, [](const CQVMGTargetSpread& spread) { return spread.inaccuracy; });
     default:
         return false;
     }
 }
 
-bool CQVMiniGameScriptLink::ReadPlayer(Value value, Data& data) const
+bool CQVMiniGameScriptLink::ReadVector(Value value, const Target& target, Vector& result)
 {
-    const CQVMiniGame* const game = m_findMiniGame();
-    const CQVMiniPlayer* const player = game != nullptr ? game->GetPlayer() : nullptr;
-    if (player == nullptr) {
-        return false;
-    }
     switch (value) {
     case Value::kPlayerOffset:
-        return SetVector(data, player->GetOffset());
-    case Value::kPlayerSpeed:
-        return SetFloat(data, player->GetSpeed());
-    case Value::kPlayerMinimumSpeed:
-        return SetFloat(data, player->GetMinimumSpeed());
-    case Value::kPlayerMaximumSpeed:
-        return SetFloat(data, player->GetMaximumSpeed());
-    case Value::kPlayerAcceleration:
-        return SetFloat(data, player->GetAcceleration());
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetOffset(); });
     case Value::kTunnelPositive:
-        return SetVector(data, player->GetTunnelPos());
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetTunnelPos(); });
     case Value::kTunnelNegative:
-        return SetVector(data, player->GetTunnelNeg());
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetTunnelNeg(); });
     case Value::kTunnelInfinite:
-        return SetVector(data, player->GetTunnelInfinite());
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetTunnelInfinite(); });
     case Value::kStartOffset:
-        return SetVector(data, player->GetStartOffset());
+        return Answer(GetPlayer(), result, [](const CQVMiniPlayer& player) { return player.GetStartOffset(); });
+    case Value::kPosition:
+        return Answer(FollowerAt(target.object), result,
+                      [](const CQVTrackFollower& follower) { return follower.GetPosition(); });
     default:
         return false;
     }
 }
 
-bool CQVMiniGameScriptLink::ReadObject(Value value, CQVMiniGameObject& object, Data& data)
+bool CQVMiniGameScriptLink::ReadText(Value value, const Target& target, CExoText& result)
 {
-    CQVMiniEnemy* const enemy = object.AsMiniEnemy();
-    const bool trigger = enemy != nullptr && enemy->IsTrigger();
     switch (value) {
     case Value::kLastAnimEvent:
-        return SetText(data, object.GetLastEventName());
-    case Value::kLastAnimEventModel: {
-        const Gob* const model = object.GetLastEventModel();
-        const char* const name = model != nullptr ? model->GetModelName() : nullptr;
-        return SetText(data, name != nullptr ? CExoText(name) : CExoText());
-    }
-    case Value::kLastBulletDamage:
-        return SetInt(data, object.GetLastBullet().damage);
-    case Value::kLastBulletTargetType:
-        return SetInt(data, object.GetLastBullet().targetType);
-    case Value::kLastBulletFiredBy:
-        return SetInt(data, IndexOf(object.GetLastBulletOwner()));
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return object.GetLastEventName(); });
+    case Value::kLastAnimEventModel:
+        return Answer(ObjectAt(target.object), result, [](const CQVMiniGameObject& object) {
+            const Gob* const model = object.GetLastEventModel();
+            const char* const name = model != nullptr ? model->GetModelName() : nullptr;
+            return name != nullptr ? CExoText(name) : CExoText();
+        });
     case Value::kLastBulletHitPart:
-        return SetText(data, object.GetLastHitPart());
-    case Value::kLastFollowerHitBy:
-        return SetInt(data, IndexOf(object.GetLastCollidedFollower()));
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return object.GetLastHitPart(); });
     case Value::kModelName:
-        return SetText(data, object.GetModelName());
-    case Value::kIsTrackFollower:
-        return SetInt(data, object.AsTrackFollower() != nullptr ? 1 : 0);
-    case Value::kIsPlayer:
-        return SetInt(data, object.AsMiniPlayer() != nullptr ? 1 : 0);
-    case Value::kIsEnemy:
-        return SetInt(data, enemy != nullptr ? 1 : 0);
-    case Value::kIsTrigger:
-        return SetInt(data, trigger ? 1 : 0);
-    case Value::kIsObstacle:
-        return SetInt(data, object.AsObstacle() != nullptr || trigger ? 1 : 0);
-    default:
-        return false;
-    }
-}
-
-bool CQVMiniGameScriptLink::ReadFollower(Value value, CQVTrackFollower& follower, Data& data)
-{
-    switch (value) {
-    case Value::kLastObstacleHit:
-        return SetInt(data, IndexOf(follower.GetLastObstacle()));
-    case Value::kReservedValue:
-        return SetInt(data, 0);
-    case Value::kLastDamage:
-        return SetInt(data, follower.GetPendingDamage());
-    case Value::kHitPoints:
-        return SetInt(data, follower.GetHitPoints());
-    case Value::kMaxHitPoints:
-        return SetInt(data, follower.GetMaxHitPoints());
-    case Value::kSphereRadius:
-        return SetFloat(data, follower.GetSphereRadius());
-    case Value::kNumLoops:
-        return SetInt(data, follower.GetNumLoops());
-    case Value::kPosition:
-        return SetVector(data, follower.GetPosition());
-    case Value::kGunBankCount:
-        return SetInt(data, follower.GetGunBankCount());
-    case Value::kInvincibilityPeriod:
-        return SetFloat(data, follower.GetInvincibilityPeriod());
-    case Value::kInvincible:
-        return SetInt(data, follower.GetInvincibleRemaining() > 0.0f ? 1 : 0);
-    default:
-        return false;
-    }
-}
-
-bool CQVMiniGameScriptLink::ReadBank(Value value, const CQVMGGunBank& bank, Data& data)
-{
-    const CQVMGBulletDefinition& bullet = bank.GetBullet();
-    switch (value) {
+        return Answer(ObjectAt(target.object), result,
+                      [](const CQVMiniGameObject& object) { return object.GetModelName(); });
     case Value::kBulletModel:
-        return SetText(data, CExoText(bank.GetBulletModel().GetText()));
+        return Answer(BankAt(target), result,
+                      [](const CQVMGGunBank& bank) { return CExoText(bank.GetBulletModel().GetText()); });
     case Value::kGunModel:
-        return SetText(data, CExoText(bank.GetGunModel().GetText()));
-    case Value::kBulletDamage:
-        return SetInt(data, bullet.damage);
-    case Value::kRateOfFire:
-        return SetFloat(data, bullet.rateOfFire);
-    case Value::kBulletSpeed:
-        return SetFloat(data, bullet.speed);
-    case Value::kLifespan:
-        return SetFloat(data, bullet.lifespan);
-    case Value::kTargetType:
-        return SetInt(data, bullet.targetType);
-    case Value::kTargetting:
-        return SetInt(data, bank.IsTargetting() ? 1 : 0);
-    default:
-        break;
-    }
-    if (!bank.IsTargetting()) {
-        return false;
-    }
-    const CQVMGTargetSpread& spread = static_cast<const CQVMGTargettingGunBank&>(bank).GetSpread();
-    switch (value) {
-    case Value::kHorizSpread:
-        return SetFloat(data, spread.horizontalSpread);
-    case Value::kVertSpread:
-        return SetFloat(data, spread.verticalSpread);
-    case Value::kSensingRadius:
-        return SetFloat(data, spread.sensingRadius);
-    case Value::kInaccuracy:
-        return SetFloat(data, spread.inaccuracy);
+        return Answer(BankAt(target), result,
+                      [](const CQVMGGunBank& bank) { return CExoText(bank.GetGunModel().GetText()); });
     default:
         return false;
     }
@@ -320,8 +325,7 @@ void CQVMiniGameScriptLink::Write(Value value, const Target& target, const Data&
 
 void CQVMiniGameScriptLink::WritePlayer(Value value, const Data& data) const
 {
-    CQVMiniGame* const game = m_findMiniGame();
-    CQVMiniPlayer* const player = game != nullptr ? game->GetPlayer() : nullptr;
+    CQVMiniPlayer* const player = GetPlayer();
     if (player == nullptr) {
         return;
     }
@@ -445,7 +449,7 @@ void CQVMiniGameScriptLink::SetClipPlanes(float first, float second)
 void CQVMiniGameScriptLink::React(Reaction reaction, std::int32_t index)
 {
     if (reaction == Reaction::kBulletHit) {
-        if (CQVMiniGameObject* const object = GetMiniGameObjectTable().GetObject(index, Table::kFilterAny)) {
+        if (CQVMiniGameObject* const object = ObjectAt(index)) {
             object->HandleBulletHit(true);
         }
         return;
@@ -481,7 +485,7 @@ void CQVMiniGameScriptLink::TakeDamage(std::int32_t index, std::int32_t amount)
 
 void CQVMiniGameScriptLink::PlayAnimation(std::int32_t index, const CExoText& name, std::int32_t flags)
 {
-    if (CQVMiniGameObject* const object = GetMiniGameObjectTable().GetObject(index, Table::kFilterAny)) {
+    if (CQVMiniGameObject* const object = ObjectAt(index)) {
         object->PlayAnimation(name.IsEmpty() ? "" : name.GetChars(), flags, 1.0f);
     }
 }

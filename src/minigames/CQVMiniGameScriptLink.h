@@ -13,6 +13,7 @@ class CQVMiniGame;
 class CQVMiniGameObject;
 class CQVMGGunBank;
 class CQVMGTargettingGunBank;
+class CQVMiniPlayer;
 class CQVTrackFollower;
 
 class CQVMiniGameScriptLink : public CServerMiniGameLink {
@@ -20,7 +21,10 @@ public:
     // The finder gives the mini-game of the moment, or null.
     explicit CQVMiniGameScriptLink(std::function<CQVMiniGame*()> findMiniGame);
 
-    bool Read(Value value, const Target& target, Data& data) override;
+    bool ReadInt(Value value, const Target& target, std::int32_t& result) override;
+    bool ReadFloat(Value value, const Target& target, float& result) override;
+    bool ReadVector(Value value, const Target& target, Vector& result) override;
+    bool ReadText(Value value, const Target& target, CExoText& result) override;
     void Write(Value value, const Target& target, const Data& data) override;
     void SetClipPlanes(float first, float second) override;
     void React(Reaction reaction, std::int32_t object) override;
@@ -29,11 +33,7 @@ public:
     std::int32_t FindObjectByModelName(const CExoText& name) override;
 
 private:
-    bool ReadGame(Value value, const Target& target, Data& data) const;
-    bool ReadPlayer(Value value, Data& data) const;
-    static bool ReadObject(Value value, CQVMiniGameObject& object, Data& data);
-    static bool ReadFollower(Value value, CQVTrackFollower& follower, Data& data);
-    static bool ReadBank(Value value, const CQVMGGunBank& bank, Data& data);
+    CQVMiniPlayer* GetPlayer() const;
     void WritePlayer(Value value, const Data& data) const;
     static void WriteFollower(Value value, CQVTrackFollower& follower, const Data& data);
     static void WriteBank(Value value, CQVMGGunBank& bank, const Data& data);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "script/CVirtualMachineCmdImplementer.h"
@@ -441,7 +442,11 @@ private:
     std::int32_t ExecuteCommandOpenStore(std::int32_t command, std::int32_t argumentCount);
 
     // The track-racing and turret mini-game.
+    // One handler for each command of the value table, its row given.
+    template <std::size_t row>
     std::int32_t ExecuteCommandMiniGameValue(std::int32_t command, std::int32_t argumentCount);
+    template <std::size_t... rows>
+    void RegisterMiniGameValueCommands(std::index_sequence<rows...>);
     std::int32_t ExecuteCommandMGNoEffect(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetMGObjectByModelName(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandMGObjectAnimation(std::int32_t command, std::int32_t argumentCount);

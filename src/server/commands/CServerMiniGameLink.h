@@ -106,8 +106,8 @@ public:
         std::int32_t number = 0;
     };
 
-    // A value of one of the script kinds: each value uses the member of its
-    // own kind, object indices the integer.
+    // A value a script sets, of one of the script kinds: each value uses the
+    // member of its own kind.
     struct Data {
         std::int32_t integer = 0;
         float real = 0.0f;
@@ -117,9 +117,12 @@ public:
 
     virtual ~CServerMiniGameLink() = default;
 
-    // False, with the data untouched, when there is no mini-game or no
-    // owner of the value.
-    virtual bool Read(Value value, const Target& target, Data& data) = 0;
+    // The value of its kind (object indices are ints); false, with the
+    // result untouched, when there is no mini-game or no owner of the value.
+    virtual bool ReadInt(Value value, const Target& target, std::int32_t& result) = 0;
+    virtual bool ReadFloat(Value value, const Target& target, float& result) = 0;
+    virtual bool ReadVector(Value value, const Target& target, Vector& result) = 0;
+    virtual bool ReadText(Value value, const Target& target, CExoText& result) = 0;
     // Nothing without the owner; the owner's own rules refuse what it does
     // not take and keep the old value.
     virtual void Write(Value value, const Target& target, const Data& data) = 0;
@@ -137,5 +140,18 @@ public:
     virtual std::int32_t FindObjectByModelName(const CExoText& name) = 0;
 };
 
-CServerMiniGameLink* GetServerMiniGameLink();
-void SetServerMiniGameLink(CServerMiniGameLink* link);
+// The link installed; null without one. Scripts reach it at every mini-game
+// command, so it is read in place.
+inline CServerMiniGameLink*& InstalledServerMiniGameLink()
+{
+    static constinit CServerMiniGameLink* link = nullptr;
+    return link;
+}
+inline CServerMiniGameLink* GetServerMiniGameLink()
+{
+    return InstalledServerMiniGameLink();
+}
+inline void SetServerMiniGameLink(CServerMiniGameLink* link)
+{
+    InstalledServerMiniGameLink() = link;
+}

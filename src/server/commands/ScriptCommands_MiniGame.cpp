@@ -10,6 +10,7 @@
 // Most of these commands read or set one value: a table says, for each, what
 // it pops, which value it is and what it gives without an owner.
 #include <array>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 
@@ -157,33 +158,6 @@ constexpr ValueCommand kValueCommands[] = {
     {718, Shape::kSet, Value::kTunnelInfinite, Kind::kVector},
 };
 
-// The value commands' rows by command number, from the first to the last.
-constexpr std::int32_t kFirstValueCommand = 520;
-constexpr std::int32_t kLastValueCommand = 718;
-using RowIndex = std::array<std::int16_t, kLastValueCommand - kFirstValueCommand + 1>;
-
-constexpr RowIndex MakeRowIndex()
-{
-    RowIndex rows{};
-    rows.fill(-1);
-    for (std::size_t row = 0; row < std::size(kValueCommands); ++row) {
-        rows[static_cast<std::size_t>(kValueCommands[row].command - kFirstValueCommand)] =
-            static_cast<std::int16_t>(row);
-    }
-    return rows;
-}
-
-constexpr RowIndex kRowIndex = MakeRowIndex();
-
-const ValueCommand* FindValueCommand(std::int32_t command)
-{
-    if (command < kFirstValueCommand || command > kLastValueCommand) {
-        return nullptr;
-    }
-    const std::int16_t row = kRowIndex[static_cast<std::size_t>(command - kFirstValueCommand)];
-    return row >= 0 ? &kValueCommands[row] : nullptr;
-}
-
 // An object value's low 32 bits index the object table; whatever lies
 // outside it names no object.
 std::int32_t ObjectIndex(ObjectId id)
@@ -194,7 +168,8 @@ std::int32_t ObjectIndex(ObjectId id)
 // Pops a value of the kind into the data; false when the top of the stack
 // holds no such value. A float or vector that is not finite is taken but
 // set nowhere.
-bool PopData(CScriptVirtualMachine& machine, Kind kind, CServerMiniGameLink::Data& data, bool& usable)
+template <Kind kind>
+bool PopData(CScriptVirtualMachine& machine, CServerMiniGameLink::Data& data, bool& usable)
 {
     usable = true;
     switch (kind) {
@@ -219,30 +194,58 @@ bool PopData(CScriptVirtualMachine& machine, Kind kind, CServerMiniGameLink::Dat
     return false;
 }
 
-bool PushData(CScriptVirtualMachine& machine, Kind kind, const CServerMiniGameLink::Data& data)
+// Pushes the owner's value, or the row's default when the mini-game has
+// no owner of it.
+template <std::size_t index>
+bool PushValue(CScriptVirtualMachine& machine, CServerMiniGameLink* link, const CServerMiniGameLink::Target& target)
 {
-    switch (kind) {
+    static constexpr const ValueCommand& row = kValueCommands[index];
+    switch (row.kind) {
     case Kind::kInt:
-        return machine.PushInt(data.integer) != 0;
-    case Kind::kObject:
-        return machine.PushObjectId(static_cast<ObjectId>(data.integer)) != 0;
-    case Kind::kFloat:
-        return machine.PushFloat(data.real) != 0;
-    case Kind::kVector:
-        return machine.PushVector(data.vector) != 0;
-    case Kind::kText:
-        return machine.PushText(data.text) != 0;
+    case Kind::kObject: {
+        std::int32_t value = row.kind == Kind::kObject ? CServerMiniGameLink::kNoObject : row.fallback;
+        if (link != nullptr && !link->ReadInt(row.value, target, value)) {
+            value = row.kind == Kind::kObject ? CServerMiniGameLink::kNoObject : row.fallback;
+        }
+        return row.kind == Kind::kObject ? machine.PushObjectId(static_cast<ObjectId>(value)) != 0
+                                         : machine.PushInt(value) != 0;
+    }
+    case Kind::kFloat: {
+        float value = 0.0f;
+        if (link != nullptr && !link->ReadFloat(row.value, target, value)) {
+            value = 0.0f;
+        }
+        return machine.PushFloat(value) != 0;
+    }
+    case Kind::kVector: {
+        Vector value;
+        if (link != nullptr && !link->ReadVector(row.value, target, value)) {
+            value = Vector();
+        }
+        return machine.PushVector(value) != 0;
+    }
+    case Kind::kText: {
+        CExoText value;
+        if (link != nullptr && !link->ReadText(row.value, target, value)) {
+            value = CExoText();
+        }
+        return machine.PushText(value) != 0;
+    }
     }
     return false;
 }
 
 } // namespace
 
+template <std::size_t... rows>
+void CQVVirtualMachineCommands::RegisterMiniGameValueCommands(std::index_sequence<rows...>)
+{
+    (Register(kValueCommands[rows].command, &CQVVirtualMachineCommands::ExecuteCommandMiniGameValue<rows>), ...);
+}
+
 void CQVVirtualMachineCommands::RegisterMiniGameCommands()
 {
-    for (const ValueCommand& row : kValueCommands) {
-        Register(row.command, &CQVVirtualMachineCommands::ExecuteCommandMiniGameValue);
-    }
+    RegisterMiniGameValueCommands(std::make_index_sequence<std::size(kValueCommands)>());
     Register(kMGNoEffect, &CQVVirtualMachineCommands::ExecuteCommandMGNoEffect);
     Register(kGetMGObjectByModelName, &CQVVirtualMachineCommands::ExecuteCommandGetMGObjectByModelName);
     Register(kPlayMGObjectAnimation, &CQVVirtualMachineCommands::ExecuteCommandMGObjectAnimation);
@@ -255,59 +258,47 @@ void CQVVirtualMachineCommands::RegisterMiniGameCommands()
     Register(kSetMGClipPlanes, &CQVVirtualMachineCommands::ExecuteCommandSetMGClipPlanes);
 }
 
-std::int32_t CQVVirtualMachineCommands::ExecuteCommandMiniGameValue(std::int32_t command, std::int32_t)
+// Scripts call these at every frame of a race: each command has its own
+// handler, in which what its row says is known when it is compiled.
+template <std::size_t index>
+std::int32_t CQVVirtualMachineCommands::ExecuteCommandMiniGameValue(std::int32_t, std::int32_t)
 {
-    const ValueCommand* const row = FindValueCommand(command);
-    if (row == nullptr) {
-        return kCommandNotFound;
-    }
+    static constexpr const ValueCommand& row = kValueCommands[index];
     CScriptVirtualMachine& machine = Machine();
     CServerMiniGameLink::Target target;
-    switch (row->shape) {
-    case Shape::kGet:
-    case Shape::kSet:
-        break;
-    case Shape::kCallerGet:
+    if constexpr (row.shape == Shape::kCallerGet) {
         target.object = ObjectIndex(GetCaller());
-        break;
-    case Shape::kNumberedGet:
+    } else if constexpr (row.shape == Shape::kNumberedGet) {
         if (machine.PopInt(target.number) == 0) {
             return kCommandArgumentFailed;
         }
-        break;
-    case Shape::kObjectGet:
-    case Shape::kObjectSet:
-    case Shape::kBankGet:
-    case Shape::kBankSet: {
+    } else if constexpr (row.shape != Shape::kGet && row.shape != Shape::kSet) {
         ObjectId object = 0;
         if (machine.PopObjectId(object) == 0) {
             return kCommandArgumentFailed;
         }
         target.object = ObjectIndex(object);
-        if ((row->shape == Shape::kBankGet || row->shape == Shape::kBankSet) && machine.PopInt(target.number) == 0) {
-            return kCommandArgumentFailed;
+        if constexpr (row.shape == Shape::kBankGet || row.shape == Shape::kBankSet) {
+            if (machine.PopInt(target.number) == 0) {
+                return kCommandArgumentFailed;
+            }
         }
-        break;
-    }
     }
 
     CServerMiniGameLink* const link = GetServerMiniGameLink();
-    CServerMiniGameLink::Data data;
-    if (row->shape == Shape::kSet || row->shape == Shape::kObjectSet || row->shape == Shape::kBankSet) {
+    if constexpr (row.shape == Shape::kSet || row.shape == Shape::kObjectSet || row.shape == Shape::kBankSet) {
+        CServerMiniGameLink::Data data;
         bool usable = true;
-        if (!PopData(machine, row->kind, data, usable)) {
+        if (!PopData<row.kind>(machine, data, usable)) {
             return kCommandArgumentFailed;
         }
         if (link != nullptr && usable) {
-            link->Write(row->value, target, data);
+            link->Write(row.value, target, data);
         }
         return 0;
+    } else {
+        return PushValue<index>(machine, link, target) ? 0 : kCommandResultFailed;
     }
-    if (link == nullptr || !link->Read(row->value, target, data)) {
-        data = CServerMiniGameLink::Data();
-        data.integer = row->kind == Kind::kObject ? CServerMiniGameLink::kNoObject : row->fallback;
-    }
-    return PushData(machine, row->kind, data) ? 0 : kCommandResultFailed;
 }
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandMGNoEffect(std::int32_t, std::int32_t)

@@ -110,13 +110,28 @@ public:
         Data data;
     };
 
-    bool Read(Value value, const Target& target, Data& data) override
+    bool ReadInt(Value value, const Target& target, std::int32_t& result) override
     {
-        calls.push_back({"read", static_cast<std::int32_t>(value), target, data});
-        data.integer = 7;
-        data.real = 2.5f;
-        data.vector = {4.0f, 5.0f, 6.0f};
-        data.text = CExoText("zt_answer");
+        Record("read", value, target);
+        result = 7;
+        return true;
+    }
+    bool ReadFloat(Value value, const Target& target, float& result) override
+    {
+        Record("read", value, target);
+        result = 2.5f;
+        return true;
+    }
+    bool ReadVector(Value value, const Target& target, Vector& result) override
+    {
+        Record("read", value, target);
+        result = {4.0f, 5.0f, 6.0f};
+        return true;
+    }
+    bool ReadText(Value value, const Target& target, CExoText& result) override
+    {
+        Record("read", value, target);
+        result = CExoText("zt_answer");
         return true;
     }
     void Write(Value value, const Target& target, const Data& data) override
@@ -155,6 +170,12 @@ public:
     }
 
     std::vector<Call> calls;
+
+private:
+    void Record(const char* what, Value value, const Target& target)
+    {
+        calls.push_back({what, static_cast<std::int32_t>(value), target, {}});
+    }
 };
 
 // Without a mini-game every command takes its arguments, gives its default
