@@ -46,7 +46,9 @@ void CQVGuiDirector::ShowGalaxyMap(std::int32_t planet)
 
 void CQVGuiDirector::ShowCredits(const CExoText& music, bool overEndGame)
 {
-    // The panel deletes itself through DeleteLater.
+    // The panel deletes itself through DeleteLater; the director deletes
+    // it when the GUI goes with the credits still up.
     auto* const credits = new CQVGuiInGameCredits(this, music);
+    credits->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     AddPanel(credits, overEndGame ? kAddModal : kAddModal | kAddFullScreen, true);
 }

@@ -33,7 +33,7 @@ GuiControlLayout ButtonList(const char* tag, std::int32_t id, GuiExtent extent)
 
 GuiPanelLayout ScreenPanel()
 {
-    return GuiPanelLayout{GuiExtent{0, 0, 800, 600},
+    return GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
                           {GuiBorderField("BORDER", GuiBorderLayout{.fill = "gui_panel", .fillStyle = 2})},
                           {}};
 }

@@ -13,8 +13,8 @@
 
 namespace DataTools {
 
-// "OPTKeyMapping", 800 x 600 (the smallest screen's size): LBL_Title, the
-// page filters BTN_Filter_Move, BTN_Filter_Game and BTN_Filter_Mini in a row
+// "OPTKeyMapping", 1024 x 768 with its controls in the top-left 800 x 600 (the
+// smallest screen's size, as the title's screens): LBL_Title, the page filters BTN_Filter_Move, BTN_Filter_Game and BTN_Filter_Mini in a row
 // at y 50, LST_EventList (its
 // prototype a button as wide as the list less its scroll bar), and
 // BTN_Default, BTN_Accept and BTN_Cancel along the bottom.
@@ -24,7 +24,7 @@ inline constexpr GuiExtent kKeyMapAcceptButton{400, 536, 180, 44};
 inline constexpr GuiExtent kKeyMapCancelButton{600, 536, 180, 44};
 GuiExtent KeyMapFilterButton(int page);
 GuiPanelLayout KeyMappingLayout();
-// "titlemovie", 800 x 600: LB_MOVIES (its prototype a button), LBL_TITLE
+// "titlemovie", 1024 x 768, its controls in the top-left 800 x 600: LB_MOVIES (its prototype a button), LBL_TITLE
 // and BTN_BACK.
 inline constexpr GuiExtent kMovieList{150, 80, 500, 420};
 inline constexpr GuiExtent kMovieBackButton{20, 536, 160, 44};

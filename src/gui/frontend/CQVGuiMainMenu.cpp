@@ -476,6 +476,7 @@ void CQVGuiMainMenu::OnMovies(CQVGuiControl* control)
     if (CClientExoApp* const client = ClientOf(m_director))
         client->StopTitleMusic();
     auto* const panel = new CQVGuiTitleMovies(m_director);
+    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     if (m_director != nullptr)
         m_director->AddPanel(panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
 }
