@@ -154,6 +154,8 @@ const std::map<std::string, const char*> kActionNames = {
 
 // The locked row: shown, never remapped.
 constexpr const char* kLockedRow = "Action223";
+// The pause key leads the game's page; the rest keep the table's order.
+constexpr const char* kLeadingRow = "Action224";
 
 // "Action%d" of a single row, or of a pair's number; -1 when not a row.
 int ActionNumber(const std::string& label)
@@ -239,7 +241,8 @@ TwoDATable KeymapTable()
         const bool locked = label == kLockedRow;
         out.cells.push_back(Flag(named && !locked));
         out.cells.push_back(Flag(locked));
-        out.cells.push_back(std::to_string(sortPos += 10));
+        sortPos += 10;
+        out.cells.push_back(std::to_string(label == kLeadingRow ? 1 : sortPos));
         out.cells.push_back(named ? std::to_string(KeymapActionStrRef(label)) : "");
         out.cells.push_back(named ? std::to_string(KeymapActionStrRef(label) + kKeymapDescriptionOffset) : "");
         out.cells.push_back(std::to_string(PageOf(label, classes)));

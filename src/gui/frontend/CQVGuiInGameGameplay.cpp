@@ -6,6 +6,7 @@
 #include "client/CQVClientOptions.h"
 #include "exobase/Vector.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/frontend/CQVGuiInGameOptKeyMappings.h"
 #include "gui/frontend/OptionPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "resources/C2DA.h"
@@ -275,7 +276,11 @@ void CQVGuiInGameGameplay::OnDefaultButton(CQVGuiControl* control)
 
 void CQVGuiInGameGameplay::OnKeyMapButton(CQVGuiControl* control)
 {
-    (void)control;
+    if (!control->GetLastPressed() || m_director == nullptr)
+        return;
+    auto* const panel = new CQVGuiInGameOptKeyMappings(m_director);
+    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
+    m_director->AddPanel(panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen, true);
 }
 
 void CQVGuiInGameGameplay::OnMouseButton(CQVGuiControl* control)

@@ -1,7 +1,6 @@
-// The title's movie theatre and the key mapping screen, by the player's own
-// clicks and keys: the demo's movie is listed after the credits, plays when
-// its row is chosen, the credits row rolls the credits, and Back brings the
-// title music back.
+// The title's movie theatre by the player's own clicks: the demo's movie is
+// listed after the credits, plays when its row is chosen, the credits row
+// rolls the credits, and Back brings the title music back.
 #include <gtest/gtest.h>
 
 #include "WinMainFixture.h"
@@ -21,7 +20,6 @@ protected:
     {
         WinMainTest::SetUp();
         Zel::SetBundleResourceFolder("");
-        m_hooks.startTravellersGame = false;
     }
 
     static CQVGuiMainMenu* Menu(CClientExoApp& client)
@@ -58,28 +56,31 @@ public:
     }
 
 private:
+    // The pointer moves there, rests two frames, presses and lets go; ten
+    // frames later, while the condition still fails, again.
     bool Step(int x, int y, bool condition)
     {
         if (condition)
             return true;
-        if (m_clicking) {
-            m_clicking = !m_click.Step(x, y);
-            m_wait = 4;
-        } else if (m_wait > 0) {
+        if (m_mouse.PushDue())
+            return false;
+        if (m_wait > 0) {
             --m_wait;
-        } else {
-            m_clicking = true;
+            return false;
         }
+        m_mouse.MoveAndPress(x, y);
+        m_mouse.PushDue();
+        m_wait = 10;
         return false;
     }
 
-    ControlClick m_click;
-    bool m_clicking = true;
+    TimedMouse m_mouse;
     int m_wait = 0;
 };
 
 TEST_F(WinMainKeysMoviesTest, TheTitlesMoviesListTheDemosMovieAfterTheCreditsPlayItAndBackRestartsTheMusic)
 {
+    m_hooks.startTravellersGame = false;
     enum class Stage { Title, Movies, PlayMovie, Back, Again, Credits, Done };
     Stage stage = Stage::Title;
     ClickUntil click;
