@@ -21,8 +21,8 @@ namespace DataTools {
 
 // The action names' strings: single rows from the first on by action,
 // pair rows after them, A then B; each description this far on.
-inline constexpr std::uint32_t kKeymapFirstNameStrRef = 49700;
-inline constexpr std::uint32_t kKeymapFirstPairNameStrRef = 49780;
+inline constexpr std::uint32_t kKeymapFirstNameStrRef = 50100;
+inline constexpr std::uint32_t kKeymapFirstPairNameStrRef = 50180;
 inline constexpr std::uint32_t kKeymapDescriptionOffset = 100;
 
 TwoDATable KeymapTable();
