@@ -7,6 +7,7 @@
 #include "exobase/Vector.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/frontend/CQVGuiInGameOptKeyMappings.h"
+#include "gui/frontend/CQVGuiOptionsMouse.h"
 #include "gui/frontend/OptionPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "resources/C2DA.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kLayoutName = "optgameplay";
 constexpr std::int32_t kChangeSound = OptionPanel::kStepSound;
-constexpr std::int32_t kToggleSound = 3;
 constexpr Vector kCaptionHighlight{0.98f, 1.0f, 0.0f};
 constexpr Vector kCaptionNormal{0.0f, 0.66f, 0.98f};
 
@@ -135,8 +135,7 @@ CQVGuiInGameGameplay::~CQVGuiInGameGameplay()
 
 CQVClientOptions* CQVGuiInGameGameplay::Options() const
 {
-    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
-    return client != nullptr ? client->GetOptions() : nullptr;
+    return OptionPanel::GetOptions(*this);
 }
 
 std::int32_t CQVGuiInGameGameplay::DifficultyRows()
@@ -285,7 +284,7 @@ void CQVGuiInGameGameplay::OnKeyMapButton(CQVGuiControl* control)
 
 void CQVGuiInGameGameplay::OnMouseButton(CQVGuiControl* control)
 {
-    (void)control;
+    OptionPanel::OpenOnPress<CQVGuiOptionsMouse>(m_director, control);
 }
 
 void CQVGuiInGameGameplay::ShowDescription(std::uint32_t stringRef)
@@ -295,30 +294,8 @@ void CQVGuiInGameGameplay::ShowDescription(std::uint32_t stringRef)
 
 void CQVGuiInGameGameplay::HandleInputEvent(std::int32_t event, bool pressed)
 {
-    if (pressed) {
-        switch (event) {
-        case GuiEvent::kCancel:
-        case GuiEvent::kBack:
-            OptionPanel::Close(*this);
-            break;
-        case GuiEvent::kSecondAccept:
-            if (CQVGuiControl* focused = GetFocusedControl()) {
-                if (CQVGuiButtonToggle* toggle = focused->AsButtonToggle()) {
-                    if (m_director != nullptr)
-                        m_director->PlayGuiSound(kToggleSound);
-                    toggle->SetSelected(!toggle->IsSelected());
-                }
-            }
-            break;
-        case GuiEvent::kTextUp:
-            m_descriptionList.HandleInputEvent(GuiEvent::kUp, true);
-            break;
-        case GuiEvent::kTextDown:
-            m_descriptionList.HandleInputEvent(GuiEvent::kDown, true);
-            break;
-        default:
-            break;
-        }
-    }
+    OptionPanel::CloseOnCancel(*this, event, pressed);
+    OptionPanel::ToggleFocused(*this, event, pressed);
+    OptionPanel::ScrollDescription(m_descriptionList, event, pressed);
     CQVGuiPanel::HandleInputEvent(event, pressed);
 }

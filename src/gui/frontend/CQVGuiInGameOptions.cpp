@@ -4,8 +4,11 @@
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/frontend/CQVGuiInGameAutoPause.h"
 #include "gui/frontend/CQVGuiInGameGameplay.h"
+#include "gui/frontend/CQVGuiOptionsFeedback.h"
 #include "gui/frontend/CQVGuiOptionsGraphics.h"
+#include "gui/frontend/CQVGuiOptionsSound.h"
 #include "gui/frontend/CQVGuiSaveLoad.h"
 #include "gui/frontend/OptionPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
@@ -41,8 +44,11 @@ CQVGuiInGameOptions::CQVGuiInGameOptions(CQVGuiDirector* director) : CQVGuiPanel
     OptionPanel::StyleDescription(m_descriptionList, m_description);
     GetButton(kLoadGame).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnLoadGameButton);
     GetButton(kSaveGame).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnSaveGameButton);
-    GetButton(kGameplay).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnGameplayButton);
-    GetButton(kGraphics).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnGraphicsButton);
+    BindOpener<CQVGuiInGameGameplay>(kGameplay);
+    BindOpener<CQVGuiOptionsFeedback>(kFeedback);
+    BindOpener<CQVGuiInGameAutoPause>(kAutoPause);
+    BindOpener<CQVGuiOptionsGraphics>(kGraphics);
+    BindOpener<CQVGuiOptionsSound>(kSound);
     GetButton(kQuit).SetEventHandler(GuiEvent::kAccept, this, &CQVGuiInGameOptions::OnQuitButton);
     for (CQVGuiButton& button : m_buttons) {
         button.SetEventHandler(GuiEvent::kHighlight, this, &CQVGuiInGameOptions::OnButtonHighlight);
@@ -89,6 +95,14 @@ void CQVGuiInGameOptions::OpenPanel(CQVGuiPanel* panel)
     OptionPanel::Open(m_director, panel, CQVGuiDirector::kAddModal | CQVGuiDirector::kAddFullScreen);
 }
 
+template <typename Panel>
+void CQVGuiInGameOptions::BindOpener(Button button)
+{
+    GetButton(button).SetEventHandler(GuiEvent::kAccept, this, [this](CQVGuiControl* control) {
+        OptionPanel::OpenOnPress<Panel>(m_director, control);
+    });
+}
+
 void CQVGuiInGameOptions::OpenSaveLoad(bool saveMode)
 {
     SaveOptions();
@@ -108,18 +122,6 @@ void CQVGuiInGameOptions::OnSaveGameButton(CQVGuiControl* control)
         return;
     LogAnalyticsEvent("Options Save");
     OpenSaveLoad(true);
-}
-
-void CQVGuiInGameOptions::OnGameplayButton(CQVGuiControl* control)
-{
-    if (Pressed(control) && m_director != nullptr)
-        OpenPanel(new CQVGuiInGameGameplay(m_director));
-}
-
-void CQVGuiInGameOptions::OnGraphicsButton(CQVGuiControl* control)
-{
-    if (Pressed(control) && m_director != nullptr)
-        OpenPanel(new CQVGuiOptionsGraphics(m_director));
 }
 
 void CQVGuiInGameOptions::OnQuitButton(CQVGuiControl* control)

@@ -62,8 +62,9 @@ private:
     void OnButtonHighlight(CQVGuiControl* control);
     void OnLoadGameButton(CQVGuiControl* control);
     void OnSaveGameButton(CQVGuiControl* control);
-    void OnGameplayButton(CQVGuiControl* control);
-    void OnGraphicsButton(CQVGuiControl* control);
+    // The button's accept opens the option panel over the page.
+    template <typename Panel>
+    void BindOpener(Button button);
     void OnQuitButton(CQVGuiControl* control);
     void OnQuitConfirmed(CQVGuiMessageBox& box, void* user);
     void OpenSaveLoad(bool saveMode);

@@ -13,8 +13,10 @@
 #include "FrontEndFixture.h"
 #include "datatools/GuiGameOptionsData.h"
 #include "datatools/GuiMessageBoxData.h"
+#include "datatools/GuiOptionPanelsData.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoSettingsFile.h"
+#include "gui/frontend/CQVGuiOptionsMouse.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -38,6 +40,7 @@ protected:
         DataTools::SetDifficultyRows(set, DifficultyRows());
         Zel::Test::WriteRuleTables(m_folder, set);
         AddLayout("optgameplay", DataTools::GameplayOptionsLayout());
+        AddLayout("optmouse", DataTools::OptionsMouseLayout());
         DataTools::TlkFileSpec talk;
         DataTools::AddMessageBoxStrings(talk);
         DataTools::AddGameOptionsStrings(talk);
@@ -157,7 +160,7 @@ TEST_F(CQVGuiInGameGameplayTest, DefaultResetsTheSwitchesAndSensitivityAndKeepsT
     EXPECT_EQ(Options().gameplayFlags, Options::kAutoSaveBit | Options::kCombatMovementBit);
 }
 
-TEST_F(CQVGuiInGameGameplayTest, ASensitivityPastTheSliderShowsItsTopAndChangesOnlyWhenMoved)
+TEST_F(CQVGuiInGameGameplayTest, ASensitivityPastTheSliderShowsItsTopChangesOnlyWhenMovedAndMouseOpensItsPanel)
 {
     Options().mouseSensitivity = 200;
     CQVGuiInGameGameplay& panel = Open();
@@ -179,6 +182,14 @@ TEST_F(CQVGuiInGameGameplayTest, ASensitivityPastTheSliderShowsItsTopAndChangesO
     EXPECT_FALSE(slider.IsHighlighted());
     panel.HandleInputEvent(GuiEvent::kDown, true);
     EXPECT_EQ(panel.GetFocusedControl(), &panel.GetAutoLevelUpBox());
+
+    // The mouse button opens the mouse options over the panel.
+    EXPECT_FALSE(panel.GetMouseButton().IsFocusable());
+    Press(panel.GetMouseButton(), GuiEvent::kAccept);
+    auto* const mouse = dynamic_cast<CQVGuiOptionsMouse*>(m_director->GetTopModalPanel());
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_TRUE(mouse->HasFlags(CQVGuiPanelFlags::kFullScreen | CQVGuiPanelFlags::kOwnedByDirector));
+    m_director->DeletePanel(mouse, false);
 }
 
 TEST_F(CQVGuiInGameGameplayTest, EachBoxFlipsItsBitAndShowsItsDescription)

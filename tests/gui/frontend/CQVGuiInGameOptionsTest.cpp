@@ -1,6 +1,6 @@
 // The in-game options page: each menu button's highlight explains it and the
-// exit button's leaves the text alone, the gameplay and graphics buttons open
-// their panels over the page, every way out writes the options, and quitting
+// exit button's leaves the text alone, the option buttons open their panels
+// over the page, every way out writes the options, and quitting
 // saves them and asks first: Cancel keeps the game, OK asks for the title.
 #include "gui/frontend/CQVGuiInGameOptions.h"
 
@@ -15,11 +15,15 @@
 #include "FrontEndFixture.h"
 #include "datatools/GuiGameOptionsData.h"
 #include "datatools/GuiGraphicsOptionsData.h"
+#include "datatools/GuiOptionPanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoSettingsFile.h"
+#include "gui/frontend/CQVGuiInGameAutoPause.h"
 #include "gui/frontend/CQVGuiInGameGameplay.h"
+#include "gui/frontend/CQVGuiOptionsFeedback.h"
 #include "gui/frontend/CQVGuiOptionsGraphics.h"
+#include "gui/frontend/CQVGuiOptionsSound.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "support/ScopedRules.h"
 
@@ -36,6 +40,9 @@ protected:
         AddLayout("optionsingame", DataTools::InGameOptionsLayout());
         AddLayout("optgameplay", DataTools::GameplayOptionsLayout());
         AddLayout("optgraphics", DataTools::GraphicsOptionsLayout());
+        AddLayout("optfeedback", DataTools::OptionsFeedbackLayout());
+        AddLayout("optautopause", DataTools::OptionsAutoPauseLayout());
+        AddLayout("optsound", DataTools::OptionsSoundLayout());
         DataTools::TlkFileSpec talk;
         DataTools::AddMessageBoxStrings(talk);
         DataTools::AddGameOptionsStrings(talk);
@@ -93,17 +100,22 @@ TEST_F(CQVGuiInGameOptionsTest, EachMenuButtonsHighlightShowsItsDescriptionAndTh
     EXPECT_EQ(m_page->GetFocusedControl(), &m_page->GetLoadGameButton());
 }
 
-TEST_F(CQVGuiInGameOptionsTest, GameplayAndGraphicsOpenTheirPanelsOverThePageModalAndCentred)
+TEST_F(CQVGuiInGameOptionsTest, EachOptionButtonOpensItsPanelOverThePageModalAndCentred)
 {
-    Accept(m_page->GetButton(CQVGuiInGameOptions::kGameplay));
-    CQVGuiPanel* const gameplay = m_director->GetTopModalPanel();
-    EXPECT_NE(dynamic_cast<CQVGuiInGameGameplay*>(gameplay), nullptr);
-    Accept(m_page->GetButton(CQVGuiInGameOptions::kGraphics));
-    CQVGuiPanel* const graphics = m_director->GetTopModalPanel();
-    EXPECT_NE(dynamic_cast<CQVGuiOptionsGraphics*>(graphics), nullptr);
-    for (CQVGuiPanel* panel : {gameplay, graphics}) {
-        ASSERT_NE(panel, nullptr);
-        EXPECT_TRUE(panel->HasFlags(CQVGuiPanelFlags::kFullScreen | CQVGuiPanelFlags::kOwnedByDirector));
+    using Is = bool (*)(CQVGuiPanel*);
+    const std::pair<CQVGuiInGameOptions::Button, Is> cases[] = {
+        {CQVGuiInGameOptions::kGameplay, [](CQVGuiPanel* p) { return dynamic_cast<CQVGuiInGameGameplay*>(p) != nullptr; }},
+        {CQVGuiInGameOptions::kFeedback, [](CQVGuiPanel* p) { return dynamic_cast<CQVGuiOptionsFeedback*>(p) != nullptr; }},
+        {CQVGuiInGameOptions::kAutoPause, [](CQVGuiPanel* p) { return dynamic_cast<CQVGuiInGameAutoPause*>(p) != nullptr; }},
+        {CQVGuiInGameOptions::kGraphics, [](CQVGuiPanel* p) { return dynamic_cast<CQVGuiOptionsGraphics*>(p) != nullptr; }},
+        {CQVGuiInGameOptions::kSound, [](CQVGuiPanel* p) { return dynamic_cast<CQVGuiOptionsSound*>(p) != nullptr; }},
+    };
+    for (const auto& [button, is] : cases) {
+        Accept(m_page->GetButton(button));
+        CQVGuiPanel* const panel = m_director->GetTopModalPanel();
+        ASSERT_NE(panel, nullptr) << button;
+        EXPECT_TRUE(is(panel)) << button;
+        EXPECT_TRUE(panel->HasFlags(CQVGuiPanelFlags::kFullScreen | CQVGuiPanelFlags::kOwnedByDirector)) << button;
         EXPECT_EQ(panel->GetOpenSound(), 1);
     }
 }
