@@ -3,6 +3,7 @@
 #include "client/CClientExoApp.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/frontend/CQVGuiInGameAutoPause.h"
+#include "gui/frontend/CQVGuiInGameGameplay.h"
 #include "gui/frontend/CQVGuiOptionsFeedback.h"
 #include "gui/frontend/CQVGuiOptionsGraphics.h"
 #include "gui/frontend/CQVGuiOptionsSound.h"
@@ -61,6 +62,8 @@ CQVGuiOptionsMain::CQVGuiOptionsMain(CQVGuiDirector* director) : CQVGuiPanel(dir
         m_soundButton.SetExtent(m_graphicsButton.GetExtent());
     }
 
+    m_gameplayButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiOptionsMain::OnGameplay);
+    m_gameplayButton.SetEventHandler(GuiEvent::kSecondAccept, this, &CQVGuiOptionsMain::OnGameplay);
     m_feedbackButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiOptionsMain::OnFeedback);
     m_feedbackButton.SetEventHandler(GuiEvent::kSecondAccept, this, &CQVGuiOptionsMain::OnFeedback);
     m_autoPauseButton.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiOptionsMain::OnAutoPause);
@@ -91,6 +94,11 @@ void CQVGuiOptionsMain::OnHighlight(CQVGuiControl* control)
 {
     if (control != nullptr && control->GetLastPressed())
         ShowDescription(control->GetHelpStrRef());
+}
+
+void CQVGuiOptionsMain::OnGameplay(CQVGuiControl* control)
+{
+    OptionPanel::OpenOnPress<CQVGuiInGameGameplay>(m_director, control);
 }
 
 void CQVGuiOptionsMain::OnFeedback(CQVGuiControl* control)

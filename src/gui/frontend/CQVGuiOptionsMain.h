@@ -48,6 +48,7 @@ public:
 
 private:
     void OnHighlight(CQVGuiControl* control);
+    void OnGameplay(CQVGuiControl* control);
     void OnFeedback(CQVGuiControl* control);
     void OnAutoPause(CQVGuiControl* control);
     void OnGraphics(CQVGuiControl* control);

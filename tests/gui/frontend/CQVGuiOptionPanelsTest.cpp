@@ -13,6 +13,7 @@
 #include "datatools/GuiOptionPanelsData.h"
 #include "exobase/CExoSettingsFile.h"
 #include "gui/frontend/CQVGuiInGameAutoPause.h"
+#include "gui/frontend/CQVGuiInGameGameplay.h"
 #include "gui/frontend/CQVGuiOptionsFeedback.h"
 #include "gui/frontend/CQVGuiOptionsGraphics.h"
 #include "gui/frontend/CQVGuiOptionsMain.h"
@@ -133,6 +134,7 @@ TEST_F(CQVGuiOptionPanelsTest, TheHubOpensItsPanelsShowsTheirHelpAndWritesTheSet
         EXPECT_TRUE(panel->HasFlags(CQVGuiPanelFlags::kDeletePending));
         EXPECT_EQ(m_director->GetTopModalPanel(), &hub);
     };
+    openAndClose(hub.GetGameplayButton(), GuiEvent::kSecondAccept, static_cast<CQVGuiInGameGameplay*>(nullptr));
     openAndClose(hub.GetFeedbackButton(), GuiEvent::kAccept, static_cast<CQVGuiOptionsFeedback*>(nullptr));
     openAndClose(hub.GetAutoPauseButton(), GuiEvent::kSecondAccept, static_cast<CQVGuiInGameAutoPause*>(nullptr));
     openAndClose(hub.GetGraphicsButton(), GuiEvent::kAccept, static_cast<CQVGuiOptionsGraphics*>(nullptr));
