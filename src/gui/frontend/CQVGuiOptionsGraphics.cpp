@@ -61,7 +61,9 @@ CQVGuiOptionsGraphics::CQVGuiOptionsGraphics(CQVGuiDirector* director) : CQVGuiP
     m_gammaSlider.SetEventHandler(GuiEvent::kUnhighlight, this, &CQVGuiOptionsGraphics::OnGammaUnhighlight);
     for (const std::int32_t event : kGammaEvents)
         m_gammaSlider.SetEventHandler(event, this, &CQVGuiOptionsGraphics::OnGammaChanged);
-    m_gammaSlider.SetEventHandler(GuiEvent::kEvent42, this, &CQVGuiOptionsGraphics::OnDefaults);
+    // The defaults key (42) on any option control resets the panel.
+    for (CQVGuiControl* control : std::initializer_list<CQVGuiControl*>{&m_gammaSlider, &m_shadowsBox, &m_grassBox})
+        control->SetEventHandler(GuiEvent::kEvent42, this, &CQVGuiOptionsGraphics::OnDefaults);
     // 4.-7. The help of the other option controls, and their actions.
     for (CQVGuiControl* control : std::initializer_list<CQVGuiControl*>{&m_resolutionButton, &m_shadowsBox, &m_grassBox})
         control->SetEventHandler(GuiEvent::kHighlight, this, &CQVGuiOptionsGraphics::OnHelp);

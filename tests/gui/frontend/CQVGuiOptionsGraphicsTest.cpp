@@ -76,13 +76,17 @@ TEST_F(CQVGuiOptionsGraphicsTest, ShadowsOffTakeSoftShadowsWithThemAndTheDefault
     Tap(panel.GetGrassBox());
     EXPECT_EQ(Options().grass, 1);
 
-    Options().brightness = 90;
-    Options().shadows = 0;
-    panel.Refresh();
-    Tap(panel.GetDefaultButton());
-    EXPECT_EQ(Options().brightness, 57);
-    EXPECT_EQ(panel.GetGammaSlider().GetValue(), 57);
-    EXPECT_TRUE(panel.GetShadowsBox().IsSelected());
+    // The defaults button, and the defaults key on an option control.
+    for (CQVGuiControl* reset : {static_cast<CQVGuiControl*>(&panel.GetDefaultButton()),
+                                 static_cast<CQVGuiControl*>(&panel.GetGrassBox())}) {
+        Options().brightness = 90;
+        Options().shadows = 0;
+        panel.Refresh();
+        reset->HandleInputEvent(reset == &panel.GetGrassBox() ? GuiEvent::kEvent42 : GuiEvent::kAccept, true);
+        EXPECT_EQ(Options().brightness, 57);
+        EXPECT_EQ(panel.GetGammaSlider().GetValue(), 57);
+        EXPECT_TRUE(panel.GetShadowsBox().IsSelected());
+    }
 }
 
 TEST_F(CQVGuiOptionsGraphicsTest, TheButtonsOpenTheirScreensAndBackClosesWithItsSound)
