@@ -24,7 +24,7 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/DataFolder.h"
-#include "datatools/GuiGraphicsOptionsData.h"
+#include "datatools/GuiOptionPanelsData.h"
 #include "exobase/CExoSettingsFile.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/frontend/CQVGuiOptionsGraphics.h"
@@ -60,7 +60,7 @@ void SetUp()
     RuleTableEdits::ServeSet(Tables());
     std::string error;
     const std::filesystem::path folder = ArchiveFuzzing::DevicePath(kRulesFolder);
-    DataTools::WriteGraphicsOptionsData(folder, &error);
+    DataTools::WriteOptionPanelData(folder, &error);
     GetExoResourceManager()->RebuildDirectorySource("FUZZRULES:");
     Client();
 }

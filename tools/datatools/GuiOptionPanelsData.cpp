@@ -175,6 +175,74 @@ GuiPanelLayout OptionsAutoPauseLayout()
     return Panel(std::move(controls));
 }
 
+GuiPanelLayout OptionsGraphicsLayout(bool withMaximum)
+{
+    GuiControlLayout advanced = PageButton("BTN_ADVANCED", 9, GuiExtent{kBoxLeft, 420, kBoxWidth, 44}, "Advanced");
+    return Panel({Slider("SLI_GAMMA", 0, kGammaSlider, withMaximum, Links(0, 6, 5)),
+                  Title(1, "Graphics"),
+                  PageLabel("LBL_GAMMA", 2, GuiExtent{100, kGammaSlider.top, 180, 30}, "Brightness"),
+                  DescriptionList("LB_DESC", 3),
+                  PageButton("BTN_RESOLUTION", 4, GuiExtent{360, 230, 300, 44}, "Resolution"),
+                  CheckBox("CB_SHADOWS", 5, GuiExtent{kBoxLeft, 300, kBoxWidth, kBoxHeight}, 47950,
+                           Links(5, 0, 6)),
+                  CheckBox("CB_GRASS", 6, GuiExtent{kBoxLeft, 350, kBoxWidth, kBoxHeight}, 47954, Links(6, 5, 0)),
+                  PageButton("BTN_RESOLUTIONLEFT", 7, GuiExtent{300, 230, 50, 44}, "<"),
+                  PageButton("BTN_RESOLUTIONRIGHT", 8, GuiExtent{670, 230, 50, 44}, ">"), std::move(advanced),
+                  PageButton("BTN_BACK", 10, kBackButton, "Back"),
+                  PageButton("BTN_DEFAULT", 11, kDefaultButton, "Default")});
+}
+
+GuiPanelLayout OptionsResolutionLayout()
+{
+    const GuiControlLayout row = PageButton("", 0, GuiExtent{0, 0, 420, 40});
+    return GuiPanelLayout{
+        GuiExtent{0, 0, kResolutionWidth, kResolutionHeight},
+        {GuiBorderField("BORDER", GuiBorderLayout{.fill = "gui_panel", .fillStyle = 2})},
+        {PageLabel("LBL_RESOLUTION", 0, GuiExtent{40, 20, 420, 40}, "Resolution"),
+         GuiControlLayout{"LB_RESOLUTIONS", GuiExtent{40, 70, 420, 340}, 1, {}, {},
+                          {GuiProtoItemField(GuiControlType::kButton, row), GffField::Int32("PADDING", 4)}},
+         PageButton("BTN_OK", 2, GuiExtent{40, 430, 180, 44}, "OK"),
+         PageButton("BTN_CANCEL", 3, GuiExtent{280, 430, 180, 44}, "Cancel")}};
+}
+
+GuiPanelLayout OptionsGraphicsAdvancedLayout()
+{
+    std::vector<GuiControlLayout> controls = {
+        Title(0, "Advanced Graphics"), DescriptionList("LB_DESC", 1),
+        CheckBox("CB_FRAMEBUFF", 2, GuiExtent{kBoxLeft, 140, kBoxWidth, kBoxHeight}, 47956, Links(2, 10, 3)),
+        CheckBox("CB_SOFTSHADOWS", 3, GuiExtent{kBoxLeft, 190, kBoxWidth, kBoxHeight}, 47952, Links(3, 2, 4)),
+        CheckBox("CB_VSYNC", 4, GuiExtent{kBoxLeft, 240, kBoxWidth, kBoxHeight}, 47968, Links(4, 3, 5))};
+    // Each value between its arrows; up and down go from row to row.
+    const char* const rows[] = {"BTN_ANISOTROPY", "BTN_ANTIALIAS", "BTN_TEXQUAL"};
+    std::int32_t id = 5;
+    for (std::int32_t row = 0; row < 3; ++row) {
+        const std::int32_t top = 300 + row * 60;
+        const std::string tag = rows[row];
+        controls.push_back(PageButton("", id, GuiExtent{360, top, 300, 44}));
+        controls.back().tag = tag;
+        controls.back().moveTo = Links(id, row == 0 ? 4 : id - 3, row == 2 ? 2 : id + 3);
+        controls.push_back(PageButton("", id + 1, GuiExtent{300, top, 50, 44}, "<"));
+        controls.back().tag = tag + "LEFT";
+        controls.push_back(PageButton("", id + 2, GuiExtent{670, top, 50, 44}, ">"));
+        controls.back().tag = tag + "RIGHT";
+        id += 3;
+    }
+    controls.push_back(PageButton("BTN_BACK", id++, kBackButton, "Back"));
+    controls.push_back(PageButton("BTN_DEFAULT", id++, kDefaultButton, "Default"));
+    controls.push_back(PageButton("BTN_CANCEL", id++, GuiExtent{432, 680, 160, 44}, "Cancel"));
+    return Panel(std::move(controls));
+}
+
+TwoDATable TexturePacksTable(std::int32_t rows)
+{
+    TwoDATable table{{"Label", "Texture", "Gui", "DynMemRatio", "Mem", "StrrefName"}, {}, {}};
+    for (std::int32_t row = 0; row < rows; ++row)
+        table.rows.push_back({std::to_string(row),
+                              {"Pack" + std::to_string(row), "tpa", "guia", "0.7", "128",
+                               std::to_string(kFirstTexturePackCaption + static_cast<std::uint32_t>(row))}});
+    return table;
+}
+
 std::vector<FlatPicture> OptionPanelPictures()
 {
     const auto picture = [](const char* name, const std::array<std::uint8_t, 3>& colour) {
@@ -219,6 +287,36 @@ std::map<std::uint32_t, std::string> OptionPanelStrings()
         {48572, "When the game pauses by itself."},
         {48010, "Brightness, shadows, grass and the display."},
         {48012, "The volumes of music, voices, effects and movies."},
+        {42310, "Brightens or darkens the harbour."},
+        {47950, "Shadows"},
+        {47951, "Draws the shadows of people and things."},
+        {47952, "Soft Shadows"},
+        {47953, "Shadows with soft edges."},
+        {47954, "Grass"},
+        {47955, "Draws the grass of the dunes."},
+        {47956, "Frame Buffer Effects"},
+        {47957, "Glows and blurs over the whole screen."},
+        {47961, "Sharper textures seen at an angle."},
+        {47965, "The detail of the textures."},
+        {47967, "The size of the screen."},
+        {47968, "Vertical Sync"},
+        {47969, "Waits for the screen before each frame."},
+        {47971, "Smooths the edges of shapes."},
+        {47996, "Off"},
+        {47997, "2x"},
+        {47999, "4x"},
+        {49124, "6x"},
+        {49125, "8x"},
+        {49070, "More graphics settings."},
+        {49079, "1x"},
+        {49080, "2x Filtering"},
+        {49081, "4x Filtering"},
+        {49082, "8x Filtering"},
+        {49083, "16x Filtering"},
+        {kFirstTexturePackCaption, "Coarse"},
+        {kFirstTexturePackCaption + 1, "Plain"},
+        {kFirstTexturePackCaption + 2, "Fine"},
+        {kFirstTexturePackCaption + 3, "Finest"},
     };
 }
 
@@ -236,7 +334,8 @@ bool WriteOptionPanelData(const std::filesystem::path& folder, std::string* erro
     const std::pair<const char*, GuiPanelLayout> layouts[] = {
         {"optionsmain.gui", OptionsMainLayout()}, {"optfeedback.gui", OptionsFeedbackLayout()},
         {"optsound.gui", OptionsSoundLayout()},   {"optmouse.gui", OptionsMouseLayout()},
-        {"optautopause.gui", OptionsAutoPauseLayout()}};
+        {"optautopause.gui", OptionsAutoPauseLayout()}, {"optgraphics.gui", OptionsGraphicsLayout()},
+        {"optresolution.gui", OptionsResolutionLayout()}, {"optgraphicsadv.gui", OptionsGraphicsAdvancedLayout()}};
     for (const auto& [name, layout] : layouts) {
         if (!WriteDataFile(folder / name, BuildGuiLayout(layout), error))
             return false;

@@ -1,8 +1,10 @@
 // The option panels' layouts for the tests and the demo: the options hub
 // "optionsmain", the feedback panel "optfeedback", the sound panel
-// "optsound", the mouse panel "optmouse" and the auto-pause panel
-// "optautopause", their pictures (the sliders' track and thumb, the check
-// boxes' squares, each a flat colour) and the strings they show.
+// "optsound", the mouse panel "optmouse", the auto-pause panel
+// "optautopause", the graphics panel "optgraphics", the resolution list
+// "optresolution" and the advanced graphics panel "optgraphicsadv", their
+// pictures (the sliders' track and thumb, the check boxes' squares, each a
+// flat colour), the strings they show and "texpacks" tables.
 #pragma once
 
 #include <array>
@@ -15,6 +17,7 @@
 #include "datatools/GuiDirectorData.h"
 #include "datatools/GuiLayoutBuilder.h"
 #include "datatools/TlkBuilder.h"
+#include "datatools/TwoDABuilder.h"
 
 namespace DataTools {
 
@@ -42,6 +45,10 @@ inline constexpr std::int32_t kBoxHeight = 40;
 inline constexpr std::array<std::int32_t, 6> kAutoPauseBoxTops = {150, 200, 250, 300, 350, 400};
 inline constexpr GuiExtent kMouseSlider{300, 200, 516, 30};
 inline constexpr GuiExtent kReverseButtonsBox{300, 280, 420, 40};
+inline constexpr GuiExtent kGammaSlider{300, 160, 516, 30};
+// The resolution list: a dialog the graphics panel centres.
+inline constexpr std::int32_t kResolutionWidth = 500;
+inline constexpr std::int32_t kResolutionHeight = 500;
 } // namespace OptionPanelLayout
 
 // The pictures' colours.
@@ -56,6 +63,19 @@ GuiPanelLayout OptionsFeedbackLayout();
 GuiPanelLayout OptionsSoundLayout(bool withMaximum = true);
 GuiPanelLayout OptionsMouseLayout();
 GuiPanelLayout OptionsAutoPauseLayout();
+// SLI_GAMMA, LBL_GAMMA, BTN_RESOLUTION between its two arrows, CB_SHADOWS,
+// CB_GRASS, BTN_ADVANCED; with withMaximum clear the slider has no MAXVALUE.
+GuiPanelLayout OptionsGraphicsLayout(bool withMaximum = true);
+// LBL_RESOLUTION, LB_RESOLUTIONS (rows of buttons), BTN_OK, BTN_CANCEL.
+GuiPanelLayout OptionsResolutionLayout();
+// CB_FRAMEBUFF, CB_SOFTSHADOWS, CB_VSYNC, then BTN_ANISOTROPY, BTN_ANTIALIAS
+// and BTN_TEXQUAL each between its LEFT and RIGHT arrows, BTN_CANCEL.
+GuiPanelLayout OptionsGraphicsAdvancedLayout();
+// The texture packs' first caption; row n's is this plus n.
+inline constexpr std::uint32_t kFirstTexturePackCaption = 49140;
+// "texpacks" of the rows, each named by its "StrrefName", with the pack
+// columns the client reads.
+TwoDATable TexturePacksTable(std::int32_t rows);
 
 std::vector<FlatPicture> OptionPanelPictures();
 // The captions of the feedback boxes and every help text the panels show,

@@ -108,7 +108,6 @@
 #include "datatools/GuiHudData.h"
 #include "datatools/GuiHudExtrasData.h"
 #include "datatools/GuiItemPanelsData.h"
-#include "datatools/GuiGraphicsOptionsData.h"
 #include "datatools/GuiGameOptionsData.h"
 #include "datatools/GuiOptionPanelsData.h"
 #include "datatools/GuiKeysMoviesData.h"
@@ -777,7 +776,6 @@ int main(int argc, char* argv[])
         !DataTools::WriteChoiceLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !DataTools::WriteSaveLoadData(destination / "override", &error) ||
-        !DataTools::WriteGraphicsOptionsData(destination / "override", &error) ||
         !DataTools::WriteGameOptionsLayouts(destination / "override", &error) ||
         !DataTools::WriteOptionPanelData(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||

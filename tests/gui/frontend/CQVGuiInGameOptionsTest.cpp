@@ -14,9 +14,8 @@
 
 #include "FrontEndFixture.h"
 #include "datatools/GuiGameOptionsData.h"
-#include "datatools/GuiGraphicsOptionsData.h"
-#include "datatools/GuiOptionPanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
+#include "datatools/GuiOptionPanelsData.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoSettingsFile.h"
 #include "gui/frontend/CQVGuiInGameAutoPause.h"
@@ -39,7 +38,7 @@ protected:
         Zel::Test::WriteRuleTables(m_folder, set);
         AddLayout("optionsingame", DataTools::InGameOptionsLayout());
         AddLayout("optgameplay", DataTools::GameplayOptionsLayout());
-        AddLayout("optgraphics", DataTools::GraphicsOptionsLayout());
+        AddLayout("optgraphics", DataTools::OptionsGraphicsLayout());
         AddLayout("optfeedback", DataTools::OptionsFeedbackLayout());
         AddLayout("optautopause", DataTools::OptionsAutoPauseLayout());
         AddLayout("optsound", DataTools::OptionsSoundLayout());

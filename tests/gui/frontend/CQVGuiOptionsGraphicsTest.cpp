@@ -47,7 +47,7 @@ TEST_F(CQVGuiOptionsGraphicsTest, TheSliderAppliesEachStepAndASliderWithoutMaxim
     EXPECT_FLOAT_EQ(m_renderer.GetSavedGamma(), 2.0f - 1.77f * 0.58f);
 
     // A layout without MAXVALUE: no share of a maximum, no gamma.
-    AddLayout("optgraphics", DataTools::GraphicsOptionsLayout(std::nullopt));
+    AddLayout("optgraphics", DataTools::OptionsGraphicsLayout(false));
     m_renderer.SetGamma(0, 1.5f);
     Options().brightness = 40;
     CQVGuiOptionsGraphics bare(m_director.get());

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FrontEndFixture.h"
-#include "datatools/GuiGraphicsOptionsData.h"
+#include "datatools/GuiOptionPanelsData.h"
 #include "exobase/CExoSettingsFile.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
@@ -30,11 +30,11 @@ protected:
     void SetUp() override
     {
         FrontEndFixture::SetUp();
-        AddLayout("optgraphics", DataTools::GraphicsOptionsLayout());
-        AddLayout("optresolution", DataTools::ResolutionLayout());
-        AddLayout("optgraphicsadv", DataTools::GraphicsAdvancedLayout());
+        AddLayout("optgraphics", DataTools::OptionsGraphicsLayout());
+        AddLayout("optresolution", DataTools::OptionsResolutionLayout());
+        AddLayout("optgraphicsadv", DataTools::OptionsGraphicsAdvancedLayout());
         DataTools::TlkFileSpec talk;
-        DataTools::AddGraphicsOptionsStrings(talk);
+        DataTools::AddOptionPanelStrings(talk);
         std::string error;
         ASSERT_TRUE(DataTools::WriteDataFile(m_folder / "graphics.tlk", DataTools::BuildTlk(talk), &error)) << error;
         ASSERT_TRUE(m_graphicsTalk.OpenFile(CExoText(kAlias) + CExoText(":graphics"), 0));
