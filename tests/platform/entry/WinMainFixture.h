@@ -151,6 +151,87 @@ private:
     int m_phase = 0;
 };
 
+// The player's drag of a slider's thumb, an event a frame: the pointer onto
+// the thumb, the button down, three moves to the end point, the button up
+// there, then the pointer away to a point off the slider (so its thumb
+// stops pulsing).
+class ThumbDrag {
+public:
+    ThumbDrag(int fromX, int toX, int y, int awayX, int awayY)
+        : m_fromX(fromX), m_toX(toX), m_y(y), m_awayX(awayX), m_awayY(awayY)
+    {
+    }
+    // Pushes the next event; true with the last one pushed.
+    bool Step()
+    {
+        SDL_Event event{};
+        if (m_phase == 0)
+            event = MouseEvent(SDL_MOUSEMOTION, m_fromX, m_y);
+        else if (m_phase == 1)
+            event = MouseEvent(SDL_MOUSEBUTTONDOWN, m_fromX, m_y);
+        else if (m_phase <= 4)
+            event = MouseEvent(SDL_MOUSEMOTION, m_fromX + (m_toX - m_fromX) * (m_phase - 1) / 3, m_y);
+        else if (m_phase == 5)
+            event = MouseEvent(SDL_MOUSEBUTTONUP, m_toX, m_y);
+        else
+            event = MouseEvent(SDL_MOUSEMOTION, m_awayX, m_awayY);
+        SDL_PushEvent(&event);
+        return ++m_phase > 6;
+    }
+
+private:
+    int m_fromX;
+    int m_toX;
+    int m_y;
+    int m_awayX;
+    int m_awayY;
+    int m_phase = 0;
+};
+
+// The program's top modal panel when it is of the kind and not closing;
+// null otherwise.
+template <typename Panel>
+Panel* TopModalPanel()
+{
+    CClientExoApp* const client = GetHostClient();
+    CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+    auto* const panel = director != nullptr ? dynamic_cast<Panel*>(director->GetTopModalPanel()) : nullptr;
+    return panel != nullptr && !panel->HasFlags(CQVGuiPanelFlags::kDeletePending) ? panel : nullptr;
+}
+
+// A player's way through the program as a list of steps, acted on once a
+// frame: a step answers true when its part is done, and the next one starts
+// on the next frame.
+class PlayerSteps {
+public:
+    using Step = std::function<bool(CClientExoApp&)>;
+
+    explicit PlayerSteps(std::vector<Step> steps) : m_steps(std::move(steps)) {}
+    // Acts on the current step; true once every step is done.
+    bool Run(CClientExoApp& client)
+    {
+        if (m_done < m_steps.size() && m_steps[m_done](client))
+            ++m_done;
+        return m_done >= m_steps.size();
+    }
+    std::size_t GetDone() const { return m_done; }
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_done = 0;
+};
+
+// A step: a click on the control of the top modal panel of the kind, once
+// that panel is up.
+template <typename Panel, typename Control>
+PlayerSteps::Step ClickOnTop(Control& (Panel::*control)())
+{
+    return [control, click = ControlClick()](CClientExoApp&) mutable {
+        Panel* const panel = TopModalPanel<Panel>();
+        return panel != nullptr && click.Step(*panel, (panel->*control)());
+    };
+}
+
 // The first panel of the kind the GUI director lists; null without one.
 template <typename Panel>
 Panel* FindListedPanel(const CClientExoApp& client)
@@ -461,6 +542,13 @@ protected:
         return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Zerun" / "vovizaz.ini";
     }
 
+    // The settings file's text as the program left it.
+    static std::string ReadSettingsFile()
+    {
+        std::ifstream file(SettingsPath());
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
     // The settings file holds the text and the display the program starts
     // in: 800 x 600, a size the offscreen driver does not list, so the
     // start-up leaves the display to the entry's 800 x 600 window. The
@@ -572,6 +660,22 @@ inline std::string TakeScreenshotFile(const std::string& shotName)
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return tga;
+}
+
+// A step: the screenshot under the name, read into tga two frames later.
+inline PlayerSteps::Step TakeScreenshot(const std::string& shotName, std::string& tga)
+{
+    return [&tga, shotName, requested = std::uint64_t{0}](CClientExoApp& client) mutable {
+        if (requested == 0) {
+            client.RequestScreenshot(CExoText(shotName.c_str()));
+            requested = Zel::GetFramesDrawn();
+            return false;
+        }
+        if (Zel::GetFramesDrawn() < requested + 2)
+            return false;
+        tga = TakeScreenshotFile(shotName);
+        return true;
+    };
 }
 
 // A window point of a world point the module camera shows: the camera's
