@@ -96,6 +96,8 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleMapPin(minor);
     case M::SafeProjectile:
         return HandleSafeProjectile(minor);
+    case M::DebugInfo:
+        return HandleDebugInfo(minor);
     case M::GuiInfoPopup:
         return minor == kInfoPopupTaken;
     case M::CharList:

@@ -263,6 +263,15 @@ public:
     // that are no numbers, a shot of no shooter, no ammunition or a row the
     // table lacks, and other minors.
     bool HandleSafeProjectile(std::uint8_t minor);
+
+    // ---- A developer's view of one object (CQVCMessage_DebugInfo.cpp),
+    // whatever the minor: the dump of the creature, item or placeable the
+    // id names, as lines of the feedback log; nothing for an id of another
+    // kind or none, a body cut short, or an object without its parts.
+    bool HandleDebugInfo(std::uint8_t minor);
+    bool ShowCreatureDebugInfo(ObjectId id);
+    bool ShowItemDebugInfo(ObjectId id);
+    bool ShowPlaceableDebugInfo(ObjectId id);
     bool HandleProjectileLaunch();
     bool HandleProjectileVolley();
 

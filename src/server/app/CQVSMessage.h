@@ -793,6 +793,21 @@ public:
     bool SendInfoPopupCreature(std::uint32_t playerId, CQVSCreature& examiner, ObjectId creature);
     bool SendInfoPopupItem(std::uint32_t playerId, CQVSCreature* examiner, ObjectId item);
     bool SendInfoPopupDescribed(std::uint32_t playerId, std::uint8_t minor, ObjectId object);
+    // A developer's view of one object (major 33), asked for by the debug
+    // request while the server's cheat switch is on: a creature (1; nothing
+    // without a faction), an item (2), a placeable (3; nothing when its
+    // faction is unknown), an area (4). False, with nothing sent, for an id
+    // that names no object of the kind.
+    static constexpr std::uint8_t kDebugInfoCreature = 1;
+    static constexpr std::uint8_t kDebugInfoItem = 2;
+    static constexpr std::uint8_t kDebugInfoPlaceable = 3;
+    static constexpr std::uint8_t kDebugInfoArea = 4;
+    bool SendDebugInfoCreature(std::uint32_t playerId, ObjectId creature);
+    bool SendDebugInfoItem(std::uint32_t playerId, ObjectId item);
+    bool SendDebugInfoPlaceable(std::uint32_t playerId, ObjectId placeable);
+    bool SendDebugInfoArea(std::uint32_t playerId, ObjectId area);
+    // The answer of the object's type (4, 5, 6, 9); false for another.
+    bool SendDebugInfo(std::uint32_t playerId, ObjectId object);
     // Whether the text has a local entry in the player's language or a
     // talk-table reference.
     bool HasTextForPlayer(const CExoLocText& text);

@@ -305,10 +305,14 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
         }
         return false;
     }
-    case kInputDebugInfo:
-        // Only the server's debug switch lets a player look inside objects.
-        ReadObjectId();
-        return false;
+    case kInputDebugInfo: {
+        // Only the server's cheat switch lets a player look inside objects.
+        const ObjectId object = ReadObjectId();
+        if (InputReadFailed(false) || server->GetCheatsEnabled() == 0) {
+            return false;
+        }
+        return SendDebugInfo(player.GetPlayerId(), object);
+    }
     case kInputMergeStacks:
         return HandleInputMergeStacks(player, creature);
     case kInputSplitStack: {
