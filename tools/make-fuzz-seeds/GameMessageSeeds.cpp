@@ -53,6 +53,47 @@ void PutQuestFields(DataTools::ByteWriter& body, const std::string& name)
     body.PutU32(50);
 }
 
+// The debug dumps (33): a creature with two slots filled and one carried
+// item, an item with two static properties, a placeable, an area.
+void AddDebugInfoSeeds(std::vector<std::string>& seeds)
+{
+    DataTools::ByteWriter creature = Id(0x80000012);
+    PutText(creature, "WARDEN");
+    PutText(creature, "tide_wardens");
+    creature.PutBytes(std::string("wardenchat\0\0\0\0\0\0", 16));
+    creature.PutU16(7);
+    creature.PutU16(12);
+    creature.PutU16(10);
+    creature.PutU32(2);
+    creature.PutU32(0x40600000);
+    PutText(creature, "QUAY");
+    creature.PutU32(0x811);
+    PutText(creature, "CAP");
+    PutText(creature, "BLADE");
+    PutText(creature, "SHADOW");
+    creature.PutU32(1);
+    PutText(creature, "ROPE");
+    seeds.push_back(Record('P', 33, 1, std::move(creature)));
+    DataTools::ByteWriter item = Id(0x80000031);
+    PutText(item, "CHARM");
+    item.PutU32(2);
+    item.PutU16(14);
+    item.PutU16(3);
+    seeds.push_back(Record('P', 33, 2, std::move(item)));
+    DataTools::ByteWriter placeable = Id(0x80000020);
+    PutLocText(placeable, "Fish crate");
+    PutText(placeable, "CRATE");
+    for (const std::uint8_t value : {5, 9, 0, 4, 1, 2}) {
+        placeable.PutU8(value);
+    }
+    placeable.PutBytes(std::string("fishcrate\0\0\0\0\0\0\0", 16));
+    PutText(placeable, "tide_wardens");
+    seeds.push_back(Record('P', 33, 3, std::move(placeable)));
+    DataTools::ByteWriter area = Id(0x80000100);
+    PutText(area, "QUAY");
+    seeds.push_back(Record('P', 33, 4, std::move(area)));
+}
+
 // The journal family both ways ('P' from the server, 'p' from the client).
 void AddItemAndJournalSeeds(std::vector<std::string>& seeds, char kind)
 {
@@ -292,6 +333,7 @@ std::vector<std::string> ClientDispatchSeeds()
     shot.PutU8(1);
     shot.PutU32(0);
     seeds.push_back(Record('P', 34, 2, std::move(shot)));
+    AddDebugInfoSeeds(seeds);
     return seeds;
 }
 
