@@ -52,6 +52,10 @@ std::vector<std::string> UpgradeTablesSeeds()
         std::string{1} + Edit(0, 40, 1, "4") + Item(0, 0xFFFFFFFFu, std::string{2, 32, 40, static_cast<char>(255)},
                                                     false, allParts) +
             std::string{0, 8, 16, 5},
+        // Choices whose slot's upgrade, given back to the inventory first, once
+        // left the choice pointing at an item the inventory had deleted.
+        std::string{0, 2, 1, 0, 28, 0, 2, 0, 0, 28, 0, 2, 1, 13, 0, 1, 2, 3, 0, 42, 3, 1, 1, 1, 9, 2, 9, 0,
+                    2, 1, 0, 1, 2, 3, 0, 3, 1, 1, 1, 9, 2, 9, 0, 2, 8, 42, 16, 4},
     };
 }
 

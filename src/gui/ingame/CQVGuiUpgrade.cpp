@@ -804,7 +804,9 @@ void CQVGuiUpgrade::OnChoiceActivated(CQVGuiControl* control)
     const std::uint8_t row = entry->GetUpgradeRow();
     CQVSItem* const chosen = FindItem(entry->GetItemId());
     const auto index = static_cast<std::size_t>(slot);
-    if (!(row == kNoRow && chosen != nullptr)) {
+    // The upgrade fitted already, chosen again, stays as it is.
+    const bool fittedAlready = chosen != nullptr && chosen == GetSlotItem(slot);
+    if (!(row == kNoRow && chosen != nullptr) && !fittedAlready) {
         CServerExoApp* const server = GetServerExoApp();
         if (slot == 1) {
             CQVSItem* const blade = GetItem();
@@ -830,8 +832,11 @@ void CQVGuiUpgrade::OnChoiceActivated(CQVGuiControl* control)
                 SetMaskBit(m_slotRows[index], false);
             ReturnSlotUpgrade(slot);
         }
-        if (chosen != nullptr) {
-            InstallUpgrade(chosen, slot);
+        // The upgrade given back may have gone into the chosen one's stack,
+        // or the chosen one into its own: the choice is looked up again.
+        CQVSItem* const stillChosen = chosen != nullptr ? FindItem(entry->GetItemId()) : nullptr;
+        if (stillChosen != nullptr) {
+            InstallUpgrade(stillChosen, slot);
             if (slot != 1) {
                 m_slotRows[index] = row;
                 SetMaskBit(row, true);
