@@ -1,14 +1,28 @@
-// The title's movie theatre by the player's own clicks: the demo's movie is
-// listed after the credits, plays when its row is chosen, the credits row
-// rolls the credits, and Back brings the title music back.
+// The key mapping screen and the title's movie theatre by the player's own
+// clicks. A key given to the pause on the key screen and accepted is written
+// to the settings file and pauses the running game, while the old key no
+// longer does; a screenshot shows the key screen on its game page. The
+// demo's movie is listed after the credits, plays when its row is chosen,
+// the credits row rolls the credits, and Back brings the title music back.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "WinMainFixture.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiButton.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiListBox.h"
+#include "gui/frontend/CQVGuiInGameGameplay.h"
+#include "gui/frontend/CQVGuiInGameOptKeyMappings.h"
+#include "gui/frontend/CQVGuiInGameOptions.h"
+#include "gui/frontend/CQVGuiKeyMapButton.h"
 #include "gui/frontend/CQVGuiTitleMovies.h"
 #include "gui/ingame/CQVGuiInGameCredits.h"
+#include "gui/ingame/CQVGuiInGameMenu.h"
 
 namespace {
 
@@ -165,6 +179,183 @@ TEST_F(WinMainKeysMoviesTest, TheTitlesMoviesListTheDemosMovieAfterTheCreditsPla
     EXPECT_TRUE(moviePlayed) << "the movie's row plays it";
     EXPECT_TRUE(musicBack) << "Back starts the title music again";
     EXPECT_TRUE(creditsRolled) << "the credits row rolls the credits";
+}
+
+TEST_F(WinMainKeysMoviesTest, APauseKeyChosenOnTheKeyScreenIsWrittenAndPausesTheGameInsteadOfTheOldKey)
+{
+    // The pause's key, as the input object numbers the keys: 51 is A.
+    constexpr std::int32_t kPauseAction = 224;
+    constexpr std::int32_t kKeyP = 51 + ('p' - 'a');
+    enum class Stage { Quay, Bar, Page, Gameplay, Keys, GamePage, Capture, Captured, Accepted, Closed, Left,
+                       OldKey, NewKey, Done };
+    Stage stage = Stage::Quay;
+    ClickUntil click;
+    std::uint64_t stageFrame = 0;
+    std::int32_t captured = -1;
+    std::string settings;
+    bool pausedByOldKey = true;
+    bool pausedByNewKey = false;
+    bool backOnGameplay = false;
+    const char* const kShot = "{kApplicationSupportFolderType}\\keysshot";
+    bool shotAsked = false;
+    std::string tga;
+    std::array<int, 2> keyAt{};
+    std::array<std::array<int, 2>, 2> filterAt{};
+    const auto next = [&](Stage to) {
+        stage = to;
+        click = ClickUntil();
+        stageFrame = Zel::GetFramesDrawn();
+    };
+    const auto waited = [&](std::uint64_t frames) { return Zel::GetFramesDrawn() - stageFrame >= frames; };
+    m_hooks.step = [&] {
+        if (stage == Stage::Done || Zel::GetFramesDrawn() > 900) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CClientExoApp* const client = GetHostClient();
+        CQVGuiInGameDirector* const inGame = client != nullptr ? client->GetInGameGuiDirector() : nullptr;
+        if (inGame == nullptr)
+            return;
+        CQVGuiDirector* const director = client->GetGuiDirector();
+        auto* const page =
+            dynamic_cast<CQVGuiInGameOptions*>(inGame->GetMenuPage(CQVGuiInGameDirector::kOptionsPage));
+        auto* const gameplay = dynamic_cast<CQVGuiInGameGameplay*>(director->GetTopModalPanel());
+        auto* const keys = dynamic_cast<CQVGuiInGameOptKeyMappings*>(director->GetTopModalPanel());
+        CQVGuiKeyMapButton* const pause =
+            keys != nullptr ? keys->FindEntry(kPauseAction, CQVGuiKeyMapButton::kSingleRow) : nullptr;
+        switch (stage) {
+        case Stage::Quay:
+            if (DirectorOverTheQuay(client) != nullptr && waited(10)) {
+                PushKey(SDLK_i, "i");
+                next(Stage::Bar);
+            }
+            return;
+        case Stage::Bar:
+            if (CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(*client);
+                bar != nullptr && inGame->IsInGameMenuOpen() && waited(3) &&
+                click.Step(*bar, bar->GetPageButton(CQVGuiInGameDirector::kOptionsPage),
+                           page != nullptr && director->HasPanel(page) != 0 && page->IsShown()))
+                next(Stage::Page);
+            return;
+        case Stage::Page:
+            if (waited(3) && click.Step(*page, page->GetButton(CQVGuiInGameOptions::kGameplay), gameplay != nullptr))
+                next(Stage::Gameplay);
+            return;
+        case Stage::Gameplay:
+            if (gameplay != nullptr && waited(3) && click.Step(*gameplay, gameplay->GetKeyMapButton(), false))
+                return;
+            if (keys != nullptr)
+                next(Stage::Keys);
+            return;
+        case Stage::Keys:
+            if (waited(3) && click.Step(*keys, keys->GetFilterButton(CQVGuiInGameOptKeyMappings::kPageGame),
+                                        keys->GetPage() == CQVGuiInGameOptKeyMappings::kPageGame))
+                next(Stage::GamePage);
+            return;
+        case Stage::GamePage:
+            // The pause leads the game's page.
+            ASSERT_NE(pause, nullptr);
+            if (waited(3) && click.StepRow(*keys, keys->GetEventList(), 0, keys->IsCapturing()))
+                next(Stage::Capture);
+            return;
+        case Stage::Capture:
+            if (waited(3)) {
+                PushKey(SDLK_p, "p");
+                next(Stage::Captured);
+            }
+            return;
+        case Stage::Captured:
+            if (keys->IsCapturing() && !waited(30))
+                return;
+            captured = pause->GetKey();
+            if (tga.empty()) {
+                if (!shotAsked) {
+                    const CQVGuiExtent screen = keys->GetScreenRect();
+                    const CQVGuiExtent inner = keys->GetEventList().GetInnerExtent();
+                    const CQVGuiExtent key = pause->GetKeyPart().GetExtent();
+                    keyAt = {screen.left + inner.left + key.left + key.width / 2,
+                             screen.top + inner.top + key.top + key.height / 2};
+                    for (const std::int32_t filter : {CQVGuiInGameOptKeyMappings::kPageMovement,
+                                                      CQVGuiInGameOptKeyMappings::kPageGame}) {
+                        const CQVGuiExtent button = keys->GetFilterButton(filter).GetExtent();
+                        filterAt[static_cast<std::size_t>(filter)] = {screen.left + button.left + button.width / 2,
+                                                                      screen.top + button.top + button.height / 2};
+                    }
+                    client->RequestScreenshot(CExoText(kShot));
+                    shotAsked = true;
+                    stageFrame = Zel::GetFramesDrawn();
+                } else if (waited(2)) {
+                    tga = TakeScreenshotFile(kShot);
+                }
+                return;
+            }
+            next(Stage::Accepted);
+            return;
+        case Stage::Accepted:
+            if (keys == nullptr) {
+                backOnGameplay = gameplay != nullptr;
+                settings = ReadSettingsFile();
+                next(Stage::Closed);
+            } else if (waited(3)) {
+                click.Step(*keys, keys->GetAcceptButton(), false);
+            }
+            return;
+        case Stage::Closed:
+            if (gameplay == nullptr) {
+                if (director->GetTopModalPanel() == nullptr)
+                    next(Stage::Left);
+                return;
+            }
+            if (waited(3))
+                click.Step(*gameplay, gameplay->GetBackButton(), false);
+            return;
+        case Stage::Left:
+            if (inGame->IsInGameMenuOpen()) {
+                if (waited(3)) {
+                    PushKey(SDLK_ESCAPE);
+                    next(Stage::Left);
+                }
+                return;
+            }
+            if (waited(5)) {
+                PushKey(SDLK_SPACE, " ");
+                next(Stage::OldKey);
+            }
+            return;
+        case Stage::OldKey:
+            if (waited(10)) {
+                pausedByOldKey = client->IsGamePaused();
+                PushKey(SDLK_p, "p");
+                next(Stage::NewKey);
+            }
+            return;
+        case Stage::NewKey:
+            pausedByNewKey = client->IsGamePaused();
+            if (pausedByNewKey || waited(30))
+                next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    const GuiDisplay display;
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(stage, Stage::Done) << "the road through the options to the key screen and back is open";
+    EXPECT_EQ(captured, kKeyP) << "the key pressed while the pause's entry waited";
+    EXPECT_TRUE(backOnGameplay) << "Accept returns to the gameplay options";
+    ASSERT_FALSE(tga.empty());
+    // Blue, green, red: the new key's name in the unchanged blue of the
+    // captions, the movement page's filter blue, the game page's yellow.
+    const auto blue = [](std::array<int, 3> pixel) { return pixel[0] > 200 && pixel[1] > 120 && pixel[2] < 40; };
+    EXPECT_TRUE(blue(ShotPixel(tga, keyAt[0], keyAt[1])));
+    EXPECT_TRUE(blue(ShotPixel(tga, filterAt[0][0], filterAt[0][1])));
+    const std::array<int, 3> current = ShotPixel(tga, filterAt[1][0], filterAt[1][1]);
+    EXPECT_TRUE(current[0] < 40 && current[1] > 200 && current[2] > 200);
+    const std::size_t section = settings.find("[Keymapping]");
+    ASSERT_NE(section, std::string::npos) << settings;
+    EXPECT_NE(settings.find("Action224=" + std::to_string(kKeyP), section), std::string::npos) << settings;
+    EXPECT_FALSE(pausedByOldKey) << "the space bar no longer pauses";
+    EXPECT_TRUE(pausedByNewKey) << "the new key pauses the game";
 }
 
 } // namespace
