@@ -631,7 +631,11 @@ bool CResGFF::ViewFields(const CResGFFStruct& gffStruct, const CResGFFLabelSet& 
     const std::uint32_t fieldCount = m_header->sizes[kFields];
     const std::uint32_t labelCount = m_header->sizes[kLabels];
     std::uint64_t present = 0;
-    for (std::uint32_t position = 0; position < readable; ++position) {
+    // Once every label has its field, no later field can change the view.
+    const std::uint32_t labelSlots = labels.GetCount();
+    const std::uint64_t everySlot =
+        labelSlots >= CResGFFLabelSet::kMaxLabels ? ~std::uint64_t{0} : (std::uint64_t{1} << labelSlots) - 1;
+    for (std::uint32_t position = 0; position < readable && present != everySlot; ++position) {
         const std::uint32_t fieldIndex =
             indices != nullptr ? LoadWord(indices + std::uint64_t{position} * kWordSize) : entry.data;
         // As a search does, the walk ends at the first position that cannot
