@@ -2,11 +2,14 @@
 // mouse alone: the title's New Game, the first ready character tapped twice,
 // character generation's quick path (the portrait and its Accept, the name
 // and its Accept, Play), and the first module that the game then runs with
-// the character just built, drawn with the heads-up display over it.
+// the character just built, drawn with the heads-up display over it; and the
+// custom path to the end of its feats step.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "WinMainFixture.h"
@@ -172,118 +175,150 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
 }
 
 // Character generation's custom path by the mouse, to its feats step: the
-// title's New Game, the first ready character tapped twice, Custom, the
-// portrait step and its Accept, the abilities and the skills each with
-// their Recommended and Accept, then the feats step. The first character's
-// race and class grant no feat at level 1, so no granted-feats box comes
-// up; the feats' Recommended lists what it chose in the skill information
-// box with string 42256, and Accept ends the step.
-TEST_F(WinMainTest, TheCustomPathsFeatsStepShowsTheRecommendedFeatsByClicks)
+// title's New Game, a ready character tapped twice, Custom, the portrait
+// step and its Accept, the abilities and the skills each with their
+// Recommended and Accept, then the feats step, its Recommended and Accept.
+// Every skill information box on the way is read and closed by its OK, a
+// tutorial's message box by its OK.
+class CustomPathTest : public WinMainTest {
+protected:
+    struct FeatsStep {
+        bool done = false;
+        int stage = 0;
+        // Each information box's message and its number of rows, in order.
+        std::vector<std::pair<std::int32_t, std::int32_t>> boxes;
+        std::vector<std::uint16_t> chosen;
+    };
+
+    FeatsStep PlayToTheEndOfTheFeatsStep(std::int32_t slot)
+    {
+        Zel::SetBundleResourceFolder("");
+        const GuiDisplay display;
+        m_hooks.startTravellersGame = false;
+        m_hooks.pumpMicroseconds = 100000;
+        ControlClick click;
+        int stage = 0;
+        std::uint64_t stageFrame = 0;
+        FeatsStep result;
+        bool& featsDone = result.done;
+        int& stageReached = result.stage;
+        auto& boxes = result.boxes;
+        auto& chosen = result.chosen;
+        const auto top = [](CClientExoApp& client) { return client.GetGuiDirector()->GetTopModalPanel(); };
+        const auto custom = [&](CClientExoApp& client) -> CQVGuiCustomPanel* {
+            return dynamic_cast<CQVGuiCustomPanel*>(top(client));
+        };
+        m_hooks.step = [&] {
+            CClientExoApp* const client = GetHostClient();
+            if (featsDone || Zel::GetFramesDrawn() >= 900) {
+                m_hooks.action = ScriptedHooks::Action::QuitMessage;
+                return;
+            }
+            if (client == nullptr || client->GetGuiDirector() == nullptr || Zel::GetFramesDrawn() < stageFrame + 4)
+                return;
+            // A skill information box on top is read and closed first.
+            if (auto* const box = dynamic_cast<CQVGuiSkillInfoBox*>(top(*client))) {
+                if (click.Step(*box, box->GetOkButton())) {
+                    boxes.emplace_back(box->GetMessage().GetText().GetStyle().GetStrRef(), box->GetList().GetItemCount());
+                    stageFrame = Zel::GetFramesDrawn();
+                }
+                return;
+            }
+            // So is a message box (a tutorial's, a question's).
+            if (auto* const message = dynamic_cast<CQVGuiMessageBox*>(top(*client))) {
+                if (click.Step(*message, message->GetOkButton()))
+                    stageFrame = Zel::GetFramesDrawn();
+                return;
+            }
+            CQVGuiPanel* panel = nullptr;
+            const CQVGuiControl* control = nullptr;
+            switch (stage) {
+            case 0:
+                if (auto* const menu = dynamic_cast<CQVGuiMainMenu*>(client->GetCore()->mainMenu);
+                    menu != nullptr && menu->IsInputEnabled())
+                    panel = menu, control = &menu->GetNewGameButton();
+                break;
+            case 1:
+            case 2:
+                if (CQVGuiClassSelection* const selection = FindListedPanel<CQVGuiClassSelection>(*client))
+                    panel = selection, control = &selection->GetClassButton(slot);
+                break;
+            case 3:
+                if (auto* const choice = dynamic_cast<CQVGuiQuickOrCustomPanel*>(top(*client)))
+                    panel = choice, control = &choice->GetCustomButton();
+                break;
+            case 4:
+            case 6:
+            case 9:
+            case 12:
+                // The custom steps' buttons: portrait, abilities, skills, feats.
+                if (CQVGuiCustomPanel* const steps = custom(*client)) {
+                    const std::int32_t step = stage == 4 ? 0 : stage == 6 ? 1 : stage == 9 ? 2 : 3;
+                    if (steps->GetStep() == step)
+                        panel = steps, control = &steps->GetSteps().GetStep(step).button;
+                }
+                break;
+            case 5:
+                if (auto* const portrait = dynamic_cast<CQVGuiPortraitCharGen*>(top(*client)))
+                    panel = portrait, control = &portrait->GetAcceptButton();
+                break;
+            case 7:
+            case 8:
+                if (auto* const abilities = dynamic_cast<CQVGuiAbilitiesCharGen*>(top(*client)))
+                    panel = abilities,
+                    control = stage == 7 ? &abilities->GetPage().GetRecommended() : &abilities->GetPage().GetAccept();
+                break;
+            case 10:
+            case 11:
+                if (auto* const skills = dynamic_cast<CQVGuiSkillsCharGen*>(top(*client)))
+                    panel = skills, control = stage == 10 ? &skills->GetPage().GetRecommended() : &skills->GetPage().GetAccept();
+                break;
+            case 13:
+            case 14:
+                if (auto* const feats = dynamic_cast<CQVGuiFeatsCharGen*>(top(*client))) {
+                    if (stage == 14)
+                        chosen = feats->GetChosenFeats();
+                    panel = feats, control = stage == 13 ? &feats->GetPage().GetRecommended() : &feats->GetPage().GetAccept();
+                }
+                break;
+            case 15:
+                featsDone = custom(*client) != nullptr && custom(*client)->GetStep() == 4;
+                return;
+            default:
+                return;
+            }
+            if (panel != nullptr && control != nullptr && click.Step(*panel, *control)) {
+                ++stage;
+                stageReached = stage;
+                stageFrame = Zel::GetFramesDrawn();
+            }
+        };
+        RunEntry(ScriptedHooks::Action::None);
+        return result;
+    }
+};
+
+// The first ready character's race and class grant no feat at level 1, so no
+// granted-feats box comes up; the feats' Recommended lists what it chose in
+// the skill information box with string 42256, and Accept ends the step.
+TEST_F(CustomPathTest, TheFeatsStepShowsTheRecommendedFeatsByClicks)
 {
-    Zel::SetBundleResourceFolder("");
-    const GuiDisplay display;
-    m_hooks.startTravellersGame = false;
-    m_hooks.pumpMicroseconds = 100000;
-    ControlClick click;
-    int stage = 0;
-    std::uint64_t stageFrame = 0;
-    std::vector<std::pair<std::int32_t, std::int32_t>> boxes;
-    std::vector<std::uint16_t> chosen;
-    bool featsDone = false;
-    const auto top = [](CClientExoApp& client) { return client.GetGuiDirector()->GetTopModalPanel(); };
-    const auto custom = [&](CClientExoApp& client) -> CQVGuiCustomPanel* {
-        return dynamic_cast<CQVGuiCustomPanel*>(top(client));
-    };
-    m_hooks.step = [&] {
-        CClientExoApp* const client = GetHostClient();
-        if (featsDone || Zel::GetFramesDrawn() >= 900) {
-            m_hooks.action = ScriptedHooks::Action::QuitMessage;
-            return;
-        }
-        if (client == nullptr || client->GetGuiDirector() == nullptr || Zel::GetFramesDrawn() < stageFrame + 4)
-            return;
-        // A skill information box on top is read and closed first.
-        if (auto* const box = dynamic_cast<CQVGuiSkillInfoBox*>(top(*client))) {
-            if (click.Step(*box, box->GetOkButton())) {
-                boxes.emplace_back(box->GetMessage().GetText().GetStyle().GetStrRef(), box->GetList().GetItemCount());
-                stageFrame = Zel::GetFramesDrawn();
-            }
-            return;
-        }
-        // So is a message box (a tutorial's, a question's).
-        if (auto* const message = dynamic_cast<CQVGuiMessageBox*>(top(*client))) {
-            if (click.Step(*message, message->GetOkButton()))
-                stageFrame = Zel::GetFramesDrawn();
-            return;
-        }
-        CQVGuiPanel* panel = nullptr;
-        const CQVGuiControl* control = nullptr;
-        switch (stage) {
-        case 0:
-            if (auto* const menu = dynamic_cast<CQVGuiMainMenu*>(client->GetCore()->mainMenu);
-                menu != nullptr && menu->IsInputEnabled())
-                panel = menu, control = &menu->GetNewGameButton();
-            break;
-        case 1:
-        case 2:
-            if (CQVGuiClassSelection* const selection = FindListedPanel<CQVGuiClassSelection>(*client))
-                panel = selection, control = &selection->GetClassButton(0);
-            break;
-        case 3:
-            if (auto* const choice = dynamic_cast<CQVGuiQuickOrCustomPanel*>(top(*client)))
-                panel = choice, control = &choice->GetCustomButton();
-            break;
-        case 4:
-        case 6:
-        case 9:
-        case 12:
-            // The custom steps' buttons: portrait, abilities, skills, feats.
-            if (CQVGuiCustomPanel* const steps = custom(*client)) {
-                const std::int32_t step = stage == 4 ? 0 : stage == 6 ? 1 : stage == 9 ? 2 : 3;
-                if (steps->GetStep() == step)
-                    panel = steps, control = &steps->GetSteps().GetStep(step).button;
-            }
-            break;
-        case 5:
-            if (auto* const portrait = dynamic_cast<CQVGuiPortraitCharGen*>(top(*client)))
-                panel = portrait, control = &portrait->GetAcceptButton();
-            break;
-        case 7:
-        case 8:
-            if (auto* const abilities = dynamic_cast<CQVGuiAbilitiesCharGen*>(top(*client)))
-                panel = abilities,
-                control = stage == 7 ? &abilities->GetPage().GetRecommended() : &abilities->GetPage().GetAccept();
-            break;
-        case 10:
-        case 11:
-            if (auto* const skills = dynamic_cast<CQVGuiSkillsCharGen*>(top(*client)))
-                panel = skills, control = stage == 10 ? &skills->GetPage().GetRecommended() : &skills->GetPage().GetAccept();
-            break;
-        case 13:
-        case 14:
-            if (auto* const feats = dynamic_cast<CQVGuiFeatsCharGen*>(top(*client))) {
-                if (stage == 14)
-                    chosen = feats->GetChosenFeats();
-                panel = feats, control = stage == 13 ? &feats->GetPage().GetRecommended() : &feats->GetPage().GetAccept();
-            }
-            break;
-        case 15:
-            featsDone = custom(*client) != nullptr && custom(*client)->GetStep() == 4;
-            return;
-        default:
-            return;
-        }
-        if (panel != nullptr && control != nullptr && click.Step(*panel, *control)) {
-            ++stage;
-            stageFrame = Zel::GetFramesDrawn();
-        }
-    };
-    RunEntry(ScriptedHooks::Action::None);
-    ASSERT_TRUE(featsDone) << "the custom path stopped at stage " << stage;
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, 42256) << "the recommended feats";
-    EXPECT_EQ(static_cast<std::size_t>(boxes[0].second), chosen.size());
-    EXPECT_FALSE(chosen.empty()) << "Recommended chose the class's feats";
+    const FeatsStep step = PlayToTheEndOfTheFeatsStep(0);
+    ASSERT_TRUE(step.done) << "the custom path stopped at stage " << step.stage;
+    ASSERT_EQ(step.boxes.size(), 1u);
+    EXPECT_EQ(step.boxes[0].first, 42256) << "the recommended feats";
+    EXPECT_EQ(static_cast<std::size_t>(step.boxes[0].second), step.chosen.size());
+    EXPECT_FALSE(step.chosen.empty()) << "Recommended chose the class's feats";
+}
+
+// The third ready character is a soldier, whose class grants Close Guard at
+// level 1: the feats step opens on the granted-feats box (42258) listing it.
+TEST_F(CustomPathTest, ASoldiersFeatsStepOpensOnTheBoxOfTheFeatItsClassGrants)
+{
+    const FeatsStep step = PlayToTheEndOfTheFeatsStep(2);
+    ASSERT_TRUE(step.done) << "the custom path stopped at stage " << step.stage;
+    ASSERT_FALSE(step.boxes.empty());
+    EXPECT_EQ(step.boxes[0], std::make_pair(42258, 1)) << "the granted feat, alone";
 }
 
 } // namespace
