@@ -132,6 +132,16 @@ void ToggleInfiniteUses()
     }
 }
 
+// The item-creation debug menu over the game; the director shows it only in
+// its debug mode, while the cheats are enabled.
+void ShowItemMenu()
+{
+    CClientExoApp* const client = GetClientExoApp();
+    if (CQVGuiInGameDirector* const director = client != nullptr ? client->GetInGameGuiDirector() : nullptr) {
+        director->ShowCreateItemMenu();
+    }
+}
+
 CQVCArea* ClientArea()
 {
     CClientExoApp* const client = GetClientExoApp();
@@ -441,6 +451,7 @@ void InstallCheatConsoleCommands()
     add("givemorvarmour", &GiveOrderArmour);
     add("warp", &Warp);
     add("infiniteuses", &ToggleInfiniteUses);
+    add("itemmenu", &ShowItemMenu);
     add("whereami", &WhereAmI);
     add("addlevel", &AddLevel);
     add("markcheat", &MarkConsoleCheat);

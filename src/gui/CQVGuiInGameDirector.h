@@ -1035,10 +1035,14 @@ public:
     void CloseUpgradeSelection();
     // The debug menus, modal with GUI input; each close acts only while its
     // menu is up and gives mini-game input back while a mini-game runs,
-    // else game input.
+    // else game input. The item menus' four calls do nothing out of debug
+    // mode, which holds while the cheats are enabled (AreCheatsEnabled
+    // answers 1); the sub-menu lists the base item type's templates as it
+    // is shown and clears its rows as it closes.
+    bool IsDebugMode() const;
     void ShowCreateItemMenu();
     void CloseCreateItemMenu();
-    void ShowCreateItemSubMenu(std::int32_t category);
+    void ShowCreateItemSubMenu(std::int32_t baseItem);
     void CloseCreateItemSubMenu();
     void CloseLoadModuleDebugMenu();
     void ClosePowersFeatsSkillsDebugMenu();

@@ -13,6 +13,7 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
+#include "client/CheatConsoleCommands.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
 #include "gui/frontend/CQVGuiLevelUpCharGen.h"
@@ -411,19 +412,24 @@ void CQVGuiInGameDirector::CloseUpgradeSelection()
         m_panels->upgradeSelection.reset();
 }
 
+bool CQVGuiInGameDirector::IsDebugMode() const
+{
+    return AreCheatsEnabled() == 1;
+}
+
 void CQVGuiInGameDirector::ShowCreateItemMenu()
 {
-    if (!m_panelsCreated || m_gui == nullptr || m_panels->createItemMenu == nullptr)
+    if (!m_panelsCreated || m_gui == nullptr || m_panels->createItemMenu == nullptr || !IsDebugMode())
         return;
     m_gui->AddPanel(m_panels->createItemMenu.get(), CQVGuiDirector::kAddModal, true);
     SetInput(m_gui, kGuiInput);
 }
 
-void CQVGuiInGameDirector::ShowCreateItemSubMenu(std::int32_t category)
+void CQVGuiInGameDirector::ShowCreateItemSubMenu(std::int32_t baseItem)
 {
-    if (!m_panelsCreated || m_gui == nullptr || m_panels->createItemSubMenu == nullptr)
+    if (!m_panelsCreated || m_gui == nullptr || m_panels->createItemSubMenu == nullptr || !IsDebugMode())
         return;
-    m_panels->createItemSubMenu->SetCategory(category);
+    m_panels->createItemSubMenu->FillForBaseItem(baseItem);
     m_gui->AddPanel(m_panels->createItemSubMenu.get(), CQVGuiDirector::kAddModal, true);
     SetInput(m_gui, kGuiInput);
 }
@@ -441,13 +447,15 @@ void CQVGuiInGameDirector::CloseDebugMenu(CQVGuiPanel* menu)
 
 void CQVGuiInGameDirector::CloseCreateItemMenu()
 {
+    if (!IsDebugMode())
+        return;
     CloseDebugMenu(m_panels != nullptr ? m_panels->createItemMenu.get() : nullptr);
 }
 
 void CQVGuiInGameDirector::CloseCreateItemSubMenu()
 {
     CQVGuiCreateItemSubMenu* const menu = m_panels != nullptr ? m_panels->createItemSubMenu.get() : nullptr;
-    if (menu == nullptr || m_gui == nullptr || m_gui->HasPanel(menu) == 0)
+    if (menu == nullptr || m_gui == nullptr || m_gui->HasPanel(menu) == 0 || !IsDebugMode())
         return;
     CloseDebugMenu(menu);
     menu->Reset();

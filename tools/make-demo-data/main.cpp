@@ -110,6 +110,7 @@
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiGameOptionsData.h"
 #include "datatools/GuiOptionPanelsData.h"
+#include "datatools/GuiDebugMenusData.h"
 #include "datatools/GuiKeysMoviesData.h"
 #include "datatools/KeymapTable.h"
 #include "datatools/GuiSaveLoadData.h"
@@ -789,6 +790,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteHudExtrasData(destination / "override", &error) ||
         !DataTools::WriteCardGameData(destination / "override", &error) ||
         !WriteKeysAndMovies(destination, &error) ||
+        !DataTools::WriteDebugMenuLayout(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

@@ -4,6 +4,7 @@
 // upgrade selections and debug menus, each with its input, pause and sound.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/InGameScreensData.h"
 #include "datatools/TwoDABuilder.h"
+#include "exobase/CExoSettingsFile.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
@@ -31,6 +33,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
 #include "server/app/ServerCoreFixture.h"
+#include "support/AliasedFolderFixture.h"
 
 namespace Zel::Test {
 namespace {
@@ -393,17 +396,19 @@ TEST_F(InGameSwitchingTest, TheSmallerScreensTakeTheirInputAndGiveItBack)
     m_sound->SetSoundMode(0);
     player.net.Detach();
 
-    // A debug menu closes only while it is up; the sub-menu forgets its
-    // category.
+    // A debug menu, shown only while the cheats are on, closes only while it
+    // is up.
+    ASSERT_TRUE(CExoSettingsFile().WriteEntry(CExoText("1"), CExoText(kSettingsFileName), CExoText("Game Options"),
+                                              CExoText("EnableCheats")));
     InGame().ShowCreateItemSubMenu(6);
-    EXPECT_EQ(Panels().createItemSubMenu->GetCategory(), 6);
+    EXPECT_TRUE(OnScreen(Panels().createItemSubMenu.get()));
     EXPECT_EQ(m_client.GetInputMode(), CClientAppCore::kInputModeGui);
     InGame().CloseCreateItemMenu();
     EXPECT_TRUE(OnScreen(Panels().createItemSubMenu.get()));
     InGame().CloseCreateItemSubMenu();
     EXPECT_FALSE(OnScreen(Panels().createItemSubMenu.get()));
-    EXPECT_EQ(Panels().createItemSubMenu->GetCategory(), -1);
     EXPECT_EQ(m_client.GetInputMode(), CClientAppCore::kInputModeGame);
+    std::filesystem::remove(DevicePath(kSettingsFileName));
 }
 
 } // namespace
