@@ -361,8 +361,15 @@ std::vector<std::pair<std::string, std::string>> CharGenFiles()
     // of the model, which faces +x, and looks at its middle.
     AddModel(files, AimedLightModel("charrec_light", {{"camerahook", {4.6f, 0.0f, 0.0f}, ModelPoint{0.0f, 0.0f, -0.6f}}},
                                {"good", "neutral", "evil"}));
-    AddModel(files, LightModel("cghead_light", {{"camerahookm", {0.0f, 1.2f, 1.7f}}, {"camerahookf", {0.0f, 1.2f, 1.6f}}},
-                               {"default"}));
+    // The class selection's slots take the camera as the rig's hook holds
+    // it: at eye height 4.6 m in front of the model, looking at its middle.
+    AddModel(files, AimedLightModel("cgbody_light", {{"camerahook", {4.6f, 0.0f, 1.0f}, ModelPoint{0.0f, 0.0f, 0.9f}}}, {}));
+    // The portrait step's head view: the camera level, a man's 1.7 m and a
+    // woman's 1.6 m in front of the face, raised to the model's own hook.
+    AddModel(files, AimedLightModel("cghead_light",
+                                    {{"camerahookm", {1.7f, 0.0f, 0.0f}, ModelPoint{0.0f, 0.0f, 0.0f}},
+                                     {"camerahookf", {1.6f, 0.0f, 0.0f}, ModelPoint{0.0f, 0.0f, 0.0f}}},
+                                    {"default"}));
     return files;
 }
 

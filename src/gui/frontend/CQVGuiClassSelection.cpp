@@ -220,7 +220,8 @@ void CQVGuiClassSelection::MakePreviewCreature(Slot& slot, const ClassChoiceEntr
     creature.SetAppearanceRecord(record);
     creature.AttachToScene(slot.view.GetScene().GetScene());
     creature.ApplyAppearanceChange(kBodyAndHead);
-    creature.SetPosition(Vector{0.0f, 0.0f, 0.0f});
+    // At the origin, in the screens' even light.
+    creature.PlaceInGuiScene(slot.view.GetScene().GetScene(), slot.view.GetScene().GetCamera(), CQVCCreature::kGuiBodyView);
     creature.UpdateGuiIdleAnimation(0.0f);
 }
 

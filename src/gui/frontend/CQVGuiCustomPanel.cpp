@@ -90,6 +90,8 @@ void CQVGuiCustomPanel::OpenStep(std::int32_t index)
             m_hub->Finish();
         return;
     }
+    // A step still open when the program quits goes with the director.
+    panel->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     m_director->AddPanel(panel, kStepPanelFlags, true);
 }
 

@@ -43,6 +43,7 @@ public:
     const std::vector<std::int32_t>& GetAppearanceNumbers() const { return m_appearanceNumbers; }
     std::int32_t GetCurrentIndex() const { return m_currentIndex; }
     CQVGuiLabel& GetPortraitLabel() { return m_portrait; }
+    CQVGui3DSceneView& GetHeadView() { return m_head; }
     CQVGuiButton& GetBackButton() { return m_back; }
     CQVGuiButton& GetAcceptButton() { return m_accept; }
     CQVGuiButton& GetPreviousButton() { return m_previous; }

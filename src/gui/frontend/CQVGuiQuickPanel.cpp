@@ -65,6 +65,8 @@ void CQVGuiQuickPanel::OnPortraitStep(CQVGuiControl* control)
     portrait->SetOwner(this, CQVGuiPortraitCharGen::kModeQuick);
     if (m_creature != nullptr)
         m_creature->PlayGuiAnimation("pause2", 0);
+    // A step still open when the program quits goes with the director.
+    portrait->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     m_director->AddPanel(portrait, kStepPanelFlags, true);
 }
 
@@ -74,6 +76,7 @@ void CQVGuiQuickPanel::OnNameStep(CQVGuiControl* control)
         return;
     auto* name = new CQVGuiNameChargen(m_director, m_creature);
     name->SetOwner(this, CQVGuiNameChargen::kModeQuick);
+    name->AddFlags(CQVGuiPanelFlags::kOwnedByDirector);
     m_director->AddPanel(name, kStepPanelFlags, true);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiFeatsCharGen.h"
 #include "gui/frontend/CQVGuiMainCharGen.h"
+#include "gui/frontend/CQVGuiPortraitCharGen.h"
 #include "gui/frontend/CQVGuiSkillsCharGen.h"
 #include "gui/ingame/CQVGuiSkillInfoBox.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
@@ -172,6 +174,93 @@ TEST_F(WinMainTest, TheQuickPathClickedFromTheTitleStartsTheGameOnTheQuayWithThe
     const std::array<int, 3> player = at(points[3]);
     EXPECT_GT(player[2], player[0] + 40) << "the built character at " << points[3].x << ", " << points[3].y;
     EXPECT_GT(player[2], player[1] + 20);
+}
+
+// The models the player chooses between and the face being chosen, on
+// screen: the class selection's six slots each show a ready character, the
+// ochre coat in the middle of its view and the head above it; the portrait
+// step's head view shows the face with the shoulders below it. The program
+// then quits with the portrait step open, which leaves nothing behind.
+TEST_F(WinMainTest, TheClassSlotsAndThePortraitStepsHeadViewShowTheirCharacters)
+{
+    Zel::SetBundleResourceFolder("");
+    const GuiDisplay display;
+    m_hooks.startTravellersGame = false;
+    m_hooks.pumpMicroseconds = 100000;
+    const std::string shotName = "{kApplicationSupportFolderType}\\viewsshot";
+    NewGameClicks clicks;
+    // The class selection's, then the portrait step's.
+    std::vector<std::string> shots;
+    std::vector<std::array<int, 2>> coats;
+    std::vector<std::array<int, 2>> heads;
+    std::uint64_t shownFrom = 0;
+    std::uint64_t askedAt = 0;
+    const auto middleOf = [](const CQVGuiPanel& panel, const CQVGuiControl& view, int fifths) {
+        const CQVGuiExtent screen = panel.GetScreenRect();
+        const CQVGuiExtent place = view.GetExtent();
+        return std::array<int, 2>{screen.left + place.left + place.width / 2,
+                                  screen.top + place.top + place.height * fifths / 5};
+    };
+    m_hooks.step = [&] {
+        CClientExoApp* const client = GetHostClient();
+        if (client == nullptr || client->GetGuiDirector() == nullptr)
+            return;
+        if (shots.size() == 2 || Zel::GetFramesDrawn() > 600) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        if (askedAt != 0) {
+            if (Zel::GetFramesDrawn() >= askedAt + 2) {
+                shots.push_back(TakeScreenshotFile(shotName));
+                askedAt = 0;
+                shownFrom = 0;
+            }
+            return;
+        }
+        CQVGuiClassSelection* const selection =
+            shots.empty() ? FindListedPanel<CQVGuiClassSelection>(*client) : nullptr;
+        auto* const portrait = shots.size() == 1
+                                   ? dynamic_cast<CQVGuiPortraitCharGen*>(client->GetGuiDirector()->GetTopModalPanel())
+                                   : nullptr;
+        if (selection == nullptr && portrait == nullptr) {
+            clicks.Step(*client);
+            return;
+        }
+        // The views settle: the creatures' idle animations start, the
+        // lights fade in.
+        if (shownFrom == 0)
+            shownFrom = Zel::GetFramesDrawn();
+        if (Zel::GetFramesDrawn() < shownFrom + 25)
+            return;
+        if (selection != nullptr) {
+            for (std::int32_t slot = 0; slot < CQVGuiClassSelection::kSlots; ++slot) {
+                coats.push_back(middleOf(*selection, selection->GetModelView(slot), 3));
+                heads.push_back(middleOf(*selection, selection->GetModelView(slot), 1));
+            }
+        } else {
+            heads.push_back(middleOf(*portrait, portrait->GetHeadView(), 2));
+            coats.push_back(middleOf(*portrait, portrait->GetHeadView(), 4));
+        }
+        client->RequestScreenshot(CExoText(shotName.c_str()));
+        askedAt = Zel::GetFramesDrawn();
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(shots.size(), 2u) << "the class selection and the portrait step came up";
+    ASSERT_EQ(coats.size(), 7u);
+    // The skin's warm grey (160, 120, 88): red over green over blue, close.
+    const auto expectSkinAt = [](const std::string& tga, const std::array<int, 2>& at, const char* what) {
+        SCOPED_TRACE(what);
+        const std::array<int, 3> skin = ShotPixel(tga, at[0], at[1]);
+        EXPECT_GT(skin[2], skin[1] + 20) << "at " << at[0] << ", " << at[1];
+        EXPECT_GT(skin[1], skin[0] + 15);
+        EXPECT_LT(skin[2], skin[0] + 110);
+    };
+    for (std::size_t slot = 0; slot < 6; ++slot) {
+        ExpectCoatAt(shots[0], coats[slot], ("the coat of slot " + std::to_string(slot + 1)).c_str());
+        expectSkinAt(shots[0], heads[slot], ("the head of slot " + std::to_string(slot + 1)).c_str());
+    }
+    expectSkinAt(shots[1], heads[6], "the face in the portrait step");
+    ExpectCoatAt(shots[1], coats[6], "the shoulders below it");
 }
 
 // Character generation's custom path by the mouse, to its feats step: the
