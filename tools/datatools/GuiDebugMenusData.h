@@ -1,7 +1,8 @@
 // The layout the developer's debug menus share ("debug"), for the tests and
-// the demo: a panel of 480 x 460 on the harbour-blue fill with LB_OPTIONS
+// the demo: a panel of 440 x 420 on the harbour-blue fill with LB_OPTIONS
 // (its prototype a button as wide as the list less its scroll bar) above
-// LBL_BUILD, the build label.
+// LBL_BUILD, the build label. Centred on a 1024 x 768 screen it stays
+// within the top-left 800 x 600, the smallest screen's size.
 #pragma once
 
 #include <filesystem>
@@ -11,9 +12,9 @@
 
 namespace DataTools {
 
-inline constexpr GuiExtent kDebugMenuPanel{0, 0, 480, 460};
-inline constexpr GuiExtent kDebugMenuList{20, 20, 440, 380};
-inline constexpr GuiExtent kDebugMenuBuildLabel{20, 410, 440, 30};
+inline constexpr GuiExtent kDebugMenuPanel{0, 0, 440, 420};
+inline constexpr GuiExtent kDebugMenuList{20, 20, 400, 340};
+inline constexpr GuiExtent kDebugMenuBuildLabel{20, 370, 400, 30};
 GuiPanelLayout DebugMenuLayout();
 
 // "debug.gui" into the folder.

@@ -34,6 +34,9 @@ GffStruct ItemTemplateStruct(const ItemTemplate& item)
     GffStruct root;
     root.fields.push_back(GffField::Int32("BaseItem", item.baseItem));
     root.fields.push_back(GffField::Text("Tag", item.tag));
+    if (!item.templateResRef.empty()) {
+        root.fields.push_back(GffField::ResName("TemplateResRef", item.templateResRef));
+    }
     if (!item.name.empty()) {
         root.fields.push_back(GffField::LocText("LocalizedName", 0xFFFFFFFF, {{0, item.name}}));
     }
@@ -199,6 +202,9 @@ bool ParseItemText(const std::string& text, ItemTemplate& item, std::string& err
         }
         if (keyword == "tag") {
             return static_cast<bool>(words >> item.tag);
+        }
+        if (keyword == "template") {
+            return static_cast<bool>(words >> item.templateResRef) && item.templateResRef.size() <= 16;
         }
         if (keyword == "name") {
             item.name = RestOfLine(words);

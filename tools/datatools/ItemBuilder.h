@@ -5,6 +5,7 @@
 //
 //   base <base item index>
 //   tag <tag>
+//   template <resref>                    (TemplateResRef, the template's own name)
 //   name <text...>
 //   description <text...>                (the identified description)
 //   stack <size>
@@ -62,6 +63,8 @@ struct ItemPropertySpec {
 struct ItemTemplate {
     std::int32_t baseItem = 0;
     std::string tag{};
+    // "TemplateResRef", at most 16 characters; not written when empty.
+    std::string templateResRef{};
     // A language-0 string with no talk-table reference; none when empty.
     std::string name{};
     // The identified description, a language-0 string; none when empty.
