@@ -212,7 +212,10 @@ void CQVGuiListBox::ClearItems()
     m_items.clear();
     m_savedExtents.clear();
     m_hoveredItem = nullptr;
-    for (std::size_t index = 0; index < items.size(); ++index) {
+    // Last first: the items' fonts and pictures were taken in list order,
+    // and a texture finds the newest of the pointers it knows at once, so a
+    // long list goes in a time that grows only with its length.
+    for (std::size_t index = items.size(); index-- > 0;) {
         if (own) {
             delete items[index];
             continue;

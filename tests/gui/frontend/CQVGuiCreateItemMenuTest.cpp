@@ -36,8 +36,9 @@ class CreateItemMenuTest : public ItemFixture {
 protected:
     void AddRules(DataTools::RuleTableSet& set) override
     {
-        // The card type has no name of its own.
-        DataTools::SetCells(set.tables["baseitems"].table, kCard, {{"Name", "0"}});
+        // The card type has no name of its own, and a label a format would
+        // take for its own.
+        DataTools::SetCells(set.tables["baseitems"].table, kCard, {{"Name", "0"}, {"label", "card%s%n"}});
         m_talk = DataTools::RuleTableTexts(set);
     }
 
@@ -149,7 +150,7 @@ TEST_F(CreateItemMenuTest, TheBaseTypesListTheirNamesOrTheirLabels)
     EXPECT_EQ(captions[0], "Back");
     EXPECT_EQ(captions[1], "Baton");
     EXPECT_EQ(captions[1 + kVest], "Padded Vest");
-    EXPECT_EQ(captions[1 + kCard], "No StrRef: card");
+    EXPECT_EQ(captions[1 + kCard], "No StrRef: card%s%n") << "the label as it stands";
     EXPECT_NE(Menu().GetOptionsList().GetListFlags() & CQVGuiListBox::kLooping, 0u) << "the selection wraps";
 
     // Each move plays GUI sound 1 before the list moves its selection.
