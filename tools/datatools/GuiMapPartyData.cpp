@@ -48,6 +48,15 @@ GuiControlLayout Button(const std::string& tag, std::int32_t id, GuiExtent exten
                              GuiBorderField("HILIGHT", Fill(kRowFill, GuiColour{0.2f, 0.35f, 0.5f}))}};
 }
 
+std::string Tag(const char* format, int slot)
+{
+    char tag[16];
+    std::snprintf(tag, sizeof tag, format, slot);
+    return tag;
+}
+
+} // namespace
+
 // The fog's dot: black, opaque in its middle half, fading out to its edge,
 // so that dots four cells wide centred on the unexplored cells' corners
 // darken those cells and little beyond them.
@@ -71,15 +80,6 @@ std::string BuildFogDot()
     }
     return BuildTga(image);
 }
-
-std::string Tag(const char* format, int slot)
-{
-    char tag[16];
-    std::snprintf(tag, sizeof tag, format, slot);
-    return tag;
-}
-
-} // namespace
 
 GuiPanelLayout MapLayout()
 {

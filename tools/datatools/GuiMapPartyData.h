@@ -28,6 +28,9 @@ GuiPanelLayout PartySelectionLayout();
 inline constexpr unsigned char kArrowRed = 40;
 inline constexpr unsigned char kArrowGreen = 250;
 inline constexpr unsigned char kArrowBlue = 60;
+// The fog's dot ("blackdot"): a 16 x 16 black picture, opaque within a
+// quarter of its side from its centre, fading out to none at half its side.
+std::string BuildFogDot();
 // Both layouts and the pictures into the folder; false, with the error,
 // when one cannot be written.
 bool WriteMapPartyData(const std::filesystem::path& folder, std::string* error);

@@ -1,9 +1,12 @@
 #include "gui/ingame/CQVGuiMapHider.h"
 
+#include <algorithm>
+
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "game/CQVParty.h"
 #include "gui/ingame/CQVGuiInGameMap.h"
+#include "render/device/Material.h"
 #include "render/gui/CVorGUIImage.h"
 #include "render/gui/GUIDraw.h"
 #include "server/app/CQVSModule.h"
@@ -61,6 +64,8 @@ CQVGuiMapHider::CQVGuiMapHider(CQVGuiInGameMap* page) : m_page(page)
     m_currentButton.SetExtent(CQVGuiExtent{0, 0, kCurrentNoteSize, kCurrentNoteSize});
     m_markers.reserve(kInitialMarkers);
     m_dot = CVorGUIImage::New(kDotPicture);
+    if (auto* const image = dynamic_cast<CVorGUIImageInternal*>(m_dot.get()))
+        m_dotMaterial = &image->GetMaterial();
     m_arrow.SetStyle(CQVGuiExtent{0, 0, kArrowSize, kArrowSize}, ImageStyle(kArrowPicture, kWhite, true));
     m_circle.SetStyle(CQVGuiExtent{0, 0, kCircleSize, kCircleSize}, ImageStyle(kCirclePicture, kCircleColour, false));
 }
@@ -181,21 +186,54 @@ void CQVGuiMapHider::MakeNoteCurrent(ObjectId waypoint)
     }
 }
 
+std::vector<GUIQuad> CQVGuiMapHider::FogQuads(const std::uint32_t* grid, std::uint32_t words,
+                                              std::int32_t resolutionX, std::int32_t resolutionY) const
+{
+    std::vector<GUIQuad> quads;
+    ForEachFogDot(grid, words, resolutionX, resolutionY, static_cast<float>(m_extent.width),
+                  static_cast<float>(m_extent.height), [&quads](float x, float y, float width, float height) {
+                      quads.push_back(MakeGUIQuad(0, x, y, width, height, GUIBatchQuarterTurns(0.0f)));
+                  });
+    return quads;
+}
+
+bool CQVGuiMapHider::FogLayerShows(const std::uint32_t* grid, std::uint32_t words, std::int32_t resolutionX,
+                                   std::int32_t resolutionY) const
+{
+    return resolutionX == m_fogResolutionX && resolutionY == m_fogResolutionY && words == m_fogGrid.size() &&
+           std::equal(m_fogGrid.begin(), m_fogGrid.end(), grid);
+}
+
 void CQVGuiMapHider::DrawFog(const CQVSAreaMap& map)
 {
     const CClientExoApp* const client = GetClientExoApp();
-    std::int32_t words = 0;
+    std::int32_t count = 0;
     std::int32_t resolutionX = 0;
     std::int32_t resolutionY = 0;
-    const std::uint32_t* const grid = map.GetBits(words, resolutionX, resolutionY);
-    if (grid == nullptr || m_dot == nullptr || (client != nullptr && !client->GetMapFogEnabled()) || words <= 0)
+    const std::uint32_t* const grid = map.GetBits(count, resolutionX, resolutionY);
+    if (grid == nullptr || m_dotMaterial == nullptr || (client != nullptr && !client->GetMapFogEnabled()) ||
+        count <= 0)
         return;
-    CVorGUIImage& dot = *m_dot;
-    ForEachFogDot(grid, static_cast<std::uint32_t>(words), resolutionX, resolutionY,
-                  static_cast<float>(m_extent.width), static_cast<float>(m_extent.height),
-                  [&dot](float x, float y, float width, float height) {
-                      dot.DrawBatched(0, kNoTint, x, y, width, height, 0.0f, 1.0f);
-                  });
+    const auto words = static_cast<std::uint32_t>(count);
+    // Some four thousand soft dots blend over every pixel many times: they
+    // are drawn once into the fog layer, again only when a cell is explored
+    // or the map's place or picture changes.
+    if (m_fogLayer.IsCurrent(*m_dotMaterial, 1.0f) && FogLayerShows(grid, words, resolutionX, resolutionY)) {
+        m_fogLayer.Draw();
+        return;
+    }
+    const std::vector<GUIQuad> quads = FogQuads(grid, words, resolutionX, resolutionY);
+    if (m_fogLayer.Build(*m_dotMaterial, quads, 1.0f)) {
+        m_fogGrid.assign(grid, grid + words);
+        m_fogResolutionX = resolutionX;
+        m_fogResolutionY = resolutionY;
+        m_fogLayer.Draw();
+        return;
+    }
+    // Without the layer (a picture it cannot stand for, no framebuffer
+    // objects) the dots are drawn one by one.
+    for (const GUIQuad& quad : quads)
+        AddGUIBatchQuad(m_dotMaterial->GetBaseTextureId(), m_dotMaterial, quad, kNoTint, 1.0f);
     FlushGUIQuadBatch(1.0f);
 }
 

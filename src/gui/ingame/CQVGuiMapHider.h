@@ -18,6 +18,7 @@
 #include "gui/CQVGuiButton.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiImage.h"
+#include "render/gui/GUIQuadLayer.h"
 #include "server/world/CQVSAreaMap.h"
 
 class CQVGuiInGameMap;
@@ -69,6 +70,9 @@ public:
     // and the leader's arrow (0 wide when it drew none).
     const std::vector<CQVGuiExtent>& GetCirclesDrawn() const { return m_circlesDrawn; }
     const CQVGuiExtent& GetArrowDrawn() const { return m_arrowDrawn; }
+    // The fog drawn once into a layer of its own, shown from it while the
+    // grid, the dot picture and the map's place stay as they were.
+    const GUIQuadLayer& GetFogLayer() const { return m_fogLayer; }
 
     // The fog's cells: for each cell of the (ResX + 1) x (ResY + 1) grid
     // whose bit is clear (rows of ResX + 1 cells), the dot's rectangle in
@@ -87,6 +91,12 @@ private:
     CExoText StepNote(std::int32_t direction);
     void StyleNoteButton(CQVGuiButton& button, bool current);
     void DrawFog(const CQVSAreaMap& map);
+    // The fog's dots as quads of the hider's rectangle.
+    std::vector<GUIQuad> FogQuads(const std::uint32_t* grid, std::uint32_t words, std::int32_t resolutionX,
+                                  std::int32_t resolutionY) const;
+    // Whether the fog layer was drawn from this grid.
+    bool FogLayerShows(const std::uint32_t* grid, std::uint32_t words, std::int32_t resolutionX,
+                       std::int32_t resolutionY) const;
     void DrawNotes(const CQVSAreaMap& map);
     void DrawParty(const CQVSAreaMap& map);
 
@@ -99,6 +109,13 @@ private:
     std::int32_t m_current = -1;
     std::int32_t m_mapPresent = 0;
     std::unique_ptr<CVorGUIImage> m_dot;
+    // The dot picture's material, where the image has one.
+    Material* m_dotMaterial = nullptr;
+    GUIQuadLayer m_fogLayer;
+    // The grid the fog layer was drawn from.
+    std::vector<std::uint32_t> m_fogGrid;
+    std::int32_t m_fogResolutionX = 0;
+    std::int32_t m_fogResolutionY = 0;
     CQVGuiImage m_arrow;
     CQVGuiImage m_circle;
     std::vector<CQVGuiExtent> m_circlesDrawn;
