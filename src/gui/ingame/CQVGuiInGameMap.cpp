@@ -6,7 +6,9 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "game/CQVParty.h"
 #include "gui/CQVGuiDirector.h"
@@ -185,12 +187,10 @@ void CQVGuiInGameMap::OnActivate()
     CServerExoApp* const server = GetServerExoApp();
     CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
     const CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
-    CExoText areaName;
-    if (area != nullptr) {
-        CExoLocText name = area->GetName();
-        name.GetString(client != nullptr ? static_cast<int>(client->GetLanguage()) : 0, areaName, 0);
-    }
-    m_area.GetText().GetStyle().SetText(areaName);
+    // The area's name as the server sent it with the area.
+    const CQVCModule* const clientModule = client != nullptr ? client->GetModule() : nullptr;
+    const CQVCArea* const clientArea = clientModule != nullptr ? clientModule->GetArea() : nullptr;
+    m_area.GetText().GetStyle().SetText(clientArea != nullptr ? clientArea->GetDescription().name : CExoText());
 
     std::int32_t mapPresent = 0;
     CExoText picture(kNoMapPicture);

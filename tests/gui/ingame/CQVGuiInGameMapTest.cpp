@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "client/CClientAppCore.h"
+#include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
 #include "datatools/GuiMapPartyData.h"
 #include "game/CGameObjectTable.h"
 #include "gui/ingame/CQVGuiInGameMap.h"
@@ -199,6 +201,29 @@ TEST_F(InGameMapTest, TheCurrentNoteIsDrawnLargerAndATapOnAMarkerMakesItCurrent)
     EXPECT_EQ(hider.GetCurrentNote(), gate.GetId());
     page.GetDownButton().HandleInputEvent(GuiEvent::kAccept, true);
     EXPECT_EQ(hider.GetCurrentNote(), well.GetId());
+}
+
+TEST_F(InGameMapTest, TheAreaLabelNamesTheAreaTheServerSentTheClient)
+{
+    Core().clientModule = std::make_unique<CQVCModule>();
+    Core().loadedModule = Core().clientModule.get();
+    auto area = std::make_unique<CQVCArea>();
+    area->SetObjectTable(m_client.GetObjectTable());
+    CQVCAreaDescription description;
+    description.area = CClientExoApp::ServerToClientObjectId(m_area->GetId());
+    description.name = CExoText("Saltmarsh Landing");
+    // No layout here: the area keeps its description without rooms.
+    area->LoadFromDescription(description);
+    Core().clientModule->SetArea(std::move(area));
+    OpenMap();
+    EXPECT_EQ(TextOf(Page().GetAreaLabel()), CExoText("Saltmarsh Landing"));
+    ASSERT_EQ(InGame().CloseInGameMenu(0), 1);
+
+    // Without a client area the label is empty.
+    Core().loadedModule = nullptr;
+    Core().clientModule.reset();
+    OpenMap();
+    EXPECT_EQ(TextOf(Page().GetAreaLabel()), CExoText());
 }
 
 TEST_F(InGameMapTest, OpeningThePageAgainListsEachNoteOnce)

@@ -65,6 +65,7 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
     std::array<int, 2> arrowAt{};
     std::array<int, 2> landingAt{};
     bool landingExplored = true;
+    std::string areaName;
     std::string refusal;
     bool reopened = false;
     std::string countAtOpen;
@@ -138,6 +139,7 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
             ASSERT_EQ(areaMap.WorldToMap(kLandingX, kLandingY, x, y), 1);
             landingAt = {viewport.left + x, viewport.top + y};
             landingExplored = areaMap.IsExplored(kLandingX, kLandingY) != 0;
+            areaName = LabelText(map->GetAreaLabel());
             client.RequestScreenshot(CExoText(shotName.c_str()));
             next(Stage::Shoot);
             return;
@@ -243,8 +245,9 @@ TEST_F(WinMainTest, TheMapTabShowsTheQuaysChartAndItsPartyButtonTradesWennaForHo
     RunEntry(ScriptedHooks::Action::None);
     ASSERT_EQ(stage, Stage::Finished);
 
-    // The chart: the arrow's green at the traveller's map pixel, the fog's
-    // black over the landing.
+    // The chart under the area's name: the arrow's green at the traveller's
+    // map pixel, the fog's black over the landing.
+    EXPECT_EQ(areaName, "The Quay");
     ASSERT_GT(shot.size(), 18u);
     const int width = static_cast<unsigned char>(shot[12]) | static_cast<unsigned char>(shot[13]) << 8;
     const int height = static_cast<unsigned char>(shot[14]) | static_cast<unsigned char>(shot[15]) << 8;
