@@ -291,13 +291,34 @@ void AddLevel()
         1);
 }
 
-// Marks the game for the scripts that ask whether the console was used.
-void MarkConsoleCheat()
+// The in-game director while cheats are on; null otherwise.
+CQVGuiInGameDirector* CheatingInGameDirector()
 {
     CClientExoApp* const client = GetClientExoApp();
     CQVGuiInGameDirector* const director = client != nullptr ? client->GetInGameGuiDirector() : nullptr;
-    if (AreCheatsEnabled() != 0 && director != nullptr) {
+    return director != nullptr && AreCheatsEnabled() != 0 ? director : nullptr;
+}
+
+// Marks the game for the scripts that ask whether the console was used.
+void MarkConsoleCheat()
+{
+    if (CQVGuiInGameDirector* const director = CheatingInGameDirector()) {
         director->SetConsoleCheatFlag(1);
+    }
+}
+
+// The developer's menus, over the game with GUI input.
+void ShowPowersFeatsSkillsMenu()
+{
+    if (CQVGuiInGameDirector* const director = CheatingInGameDirector()) {
+        director->ShowPowersFeatsSkillsDebugMenu();
+    }
+}
+
+void ShowLoadModuleMenu()
+{
+    if (CQVGuiInGameDirector* const director = CheatingInGameDirector()) {
+        director->ShowLoadModuleDebugMenu();
     }
 }
 
@@ -452,6 +473,8 @@ void InstallCheatConsoleCommands()
     add("warp", &Warp);
     add("infiniteuses", &ToggleInfiniteUses);
     add("itemmenu", &ShowItemMenu);
+    add("powermenu", &ShowPowersFeatsSkillsMenu);
+    add("modulemenu", &ShowLoadModuleMenu);
     add("whereami", &WhereAmI);
     add("addlevel", &AddLevel);
     add("markcheat", &MarkConsoleCheat);

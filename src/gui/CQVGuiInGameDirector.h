@@ -1044,7 +1044,9 @@ public:
     void CloseCreateItemMenu();
     void ShowCreateItemSubMenu(std::int32_t baseItem);
     void CloseCreateItemSubMenu();
+    void ShowLoadModuleDebugMenu();
     void CloseLoadModuleDebugMenu();
+    void ShowPowersFeatsSkillsDebugMenu();
     void ClosePowersFeatsSkillsDebugMenu();
     // The inventory's filter, 0-5, kept here so that it outlives the page:
     // the page-view byte, any other value of which counts as 0.
@@ -1144,8 +1146,9 @@ private:
     void AddMenuPanels();
     void AddMenuPage();
     void RemoveMenuPanels();
-    // Takes a debug menu that is up down, with the input the game needs
-    // (CQVGuiInGameDirector_Switching.cpp).
+    // Puts a debug menu up, modal with GUI input, and takes one that is up
+    // down, with the input the game needs (CQVGuiInGameDirector_Switching.cpp).
+    void ShowDebugMenu(CQVGuiPanel* menu);
     void CloseDebugMenu(CQVGuiPanel* menu);
     // An overlay not yet on screen comes up behind the other panels.
     void ShowOverlay(CQVGuiPanel* panel)

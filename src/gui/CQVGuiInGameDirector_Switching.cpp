@@ -434,6 +434,14 @@ void CQVGuiInGameDirector::ShowCreateItemSubMenu(std::int32_t baseItem)
     SetInput(m_gui, kGuiInput);
 }
 
+void CQVGuiInGameDirector::ShowDebugMenu(CQVGuiPanel* menu)
+{
+    if (!m_panelsCreated || m_gui == nullptr || menu == nullptr || m_gui->HasPanel(menu) != 0)
+        return;
+    m_gui->AddPanel(menu, CQVGuiDirector::kAddModal, true);
+    SetInput(m_gui, kGuiInput);
+}
+
 void CQVGuiInGameDirector::CloseDebugMenu(CQVGuiPanel* menu)
 {
     if (!m_panelsCreated || m_gui == nullptr || menu == nullptr || m_gui->HasPanel(menu) == 0)
@@ -461,9 +469,19 @@ void CQVGuiInGameDirector::CloseCreateItemSubMenu()
     menu->Reset();
 }
 
+void CQVGuiInGameDirector::ShowLoadModuleDebugMenu()
+{
+    ShowDebugMenu(m_panels != nullptr ? m_panels->loadModuleDebugMenu.get() : nullptr);
+}
+
 void CQVGuiInGameDirector::CloseLoadModuleDebugMenu()
 {
     CloseDebugMenu(m_panels != nullptr ? m_panels->loadModuleDebugMenu.get() : nullptr);
+}
+
+void CQVGuiInGameDirector::ShowPowersFeatsSkillsDebugMenu()
+{
+    ShowDebugMenu(m_panels != nullptr ? m_panels->powersFeatsSkillsDebugMenu.get() : nullptr);
 }
 
 void CQVGuiInGameDirector::ClosePowersFeatsSkillsDebugMenu()
