@@ -75,15 +75,6 @@ private:
     int m_y = 0;
 };
 
-void TypeLine(const std::string& text)
-{
-    for (const char character : text) {
-        const char one[2] = {character, '\0'};
-        PushKey(static_cast<SDL_Keycode>(character), one);
-    }
-    PushKey(SDLK_RETURN);
-}
-
 TEST_F(WinMainTest, TheItemMenuGivesTheTravellerTheBatonTappedInIt)
 {
     Zel::SetBundleResourceFolder("");

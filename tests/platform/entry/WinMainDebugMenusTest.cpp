@@ -20,15 +20,6 @@ namespace {
 
 using namespace Zel::EntryTest;
 
-void TypeLine(const std::string& text)
-{
-    for (const char character : text) {
-        const char one[2] = {character, '\0'};
-        PushKey(static_cast<SDL_Keycode>(character), one);
-    }
-    PushKey(SDLK_RETURN);
-}
-
 // The window point of a row's middle.
 std::array<int, 2> RowPoint(const CQVGuiLoadModuleDebugMenu& menu, CQVGuiListBox& list, std::int32_t row)
 {

@@ -69,15 +69,6 @@ double MeanDifference(const std::string& first, const std::string& second, const
     return total / (3.0 * area.width * area.height);
 }
 
-void TypeLine(const std::string& text)
-{
-    for (const char character : text) {
-        const char one[2] = {character, '\0'};
-        PushKey(static_cast<SDL_Keycode>(character), one);
-    }
-    PushKey(SDLK_RETURN);
-}
-
 TEST_F(WinMainTest, ConsoleCheatsFillThePurseAndWriteWhereTheTravellerStands)
 {
     Zel::SetBundleResourceFolder("");

@@ -612,6 +612,16 @@ inline void PushKey(SDL_Keycode key, const char* text = nullptr)
     SDL_PushEvent(&event);
 }
 
+// A line typed key by key, then Return (as into the open console).
+inline void TypeLine(const std::string& text)
+{
+    for (const char character : text) {
+        const char one[2] = {character, '\0'};
+        PushKey(static_cast<SDL_Keycode>(character), one);
+    }
+    PushKey(SDLK_RETURN);
+}
+
 // The player's creature of the program's own client once the server has set
 // it down in an area; null before.
 inline const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
