@@ -273,6 +273,9 @@ public:
     // Set until the frame that hands control of a new module to the player
     // ends; the server asks it before it autosaves or recovers a party.
     std::int32_t loadingModule = 1;
+    // The client's copy of the server's cheat switch, which the server sets
+    // (cheat minor 21); off at start.
+    std::int32_t cheatsEnabled = 0;
     bool controlHandedThisFrame = false;
     // The module started, at this frame timer time in seconds.
     std::int32_t moduleStarted = 0;

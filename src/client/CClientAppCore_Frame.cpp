@@ -829,6 +829,16 @@ void CClientExoApp::SetLoadingModule(std::int32_t loading)
     m_core->loadingModule = loading;
 }
 
+std::int32_t CClientExoApp::GetCheatsEnabled() const
+{
+    return m_core->cheatsEnabled;
+}
+
+void CClientExoApp::SetCheatsEnabled(std::int32_t enabled)
+{
+    m_core->cheatsEnabled = enabled;
+}
+
 void CClientAppCore::UpdateAreaTransitionOffer()
 {
     if (inGameGuiDirector == nullptr)

@@ -155,6 +155,9 @@ public:
     // frame that hands the new module to the player ends.
     bool IsLoadingModule() const;
     void SetLoadingModule(std::int32_t loading);
+    // The server's cheat switch as the server last told it.
+    std::int32_t GetCheatsEnabled() const;
+    void SetCheatsEnabled(std::int32_t enabled);
 
     bool IsMoviePlaying() const;
     // Plays the queued movies one after another and empties the queue.

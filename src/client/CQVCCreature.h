@@ -556,6 +556,10 @@ public:
     void StartCastVisuals(const CResName& head, const CResName& hand, const CResName& ground);
     // How many of the three visuals show.
     std::int32_t GetCastVisualCount() const;
+    // The creature's impact model (a cheat's blood impact): a new one
+    // replaces and deletes the last; it goes with the creature.
+    void SetImpactModel(Gob* model);
+    Gob* GetImpactModel() const { return m_impactModel.gobs[0]; }
     // The force shield's row: the integer 0 of the first effect of type 107
     // on the server creature; 0 without one.
     std::int32_t GetEffectType107Value() const;
@@ -571,6 +575,8 @@ private:
         std::array<Gob*, 3> gobs{};
     };
     CastVisuals m_castVisuals;
+    // Only its first gob is used.
+    CastVisuals m_impactModel;
 
     void ApplyTurnInput(float seconds);
     // What a server update reads and writes of the creature comes first,

@@ -47,6 +47,12 @@ void CQVCCreature::StartCastVisuals(const CResName& head, const CResName& hand, 
     }
 }
 
+void CQVCCreature::SetImpactModel(Gob* model)
+{
+    m_impactModel.Clear();
+    m_impactModel.gobs[0] = model;
+}
+
 std::int32_t CQVCCreature::GetCastVisualCount() const
 {
     std::int32_t count = 0;

@@ -98,6 +98,8 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleSafeProjectile(minor);
     case M::DebugInfo:
         return HandleDebugInfo(minor);
+    case M::Cheat:
+        return HandleCheat(minor);
     case M::GuiInfoPopup:
         return minor == kInfoPopupTaken;
     case M::CharList:

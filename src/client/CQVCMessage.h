@@ -329,6 +329,20 @@ public:
     bool SendLevelUp(const CQVCCreatureStats& before, const CQVCCreatureStats& after);
     // 28/10: the client shows the journal, and asks for what it lacks.
     bool SendJournalOpen();
+    // ---- The server's cheat answers (CQVCMessage_Cheat.cpp): a blood
+    // impact on a creature (11), a creature's flag read and dropped (12),
+    // the server's cheat switch (21) kept as the client's copy. False for a
+    // body cut short and other minors; a creature the client lacks is
+    // passed over.
+    static constexpr std::uint8_t kCheatBloodImpact = 11;
+    static constexpr std::uint8_t kCheatCreatureFlag = 12;
+    static constexpr std::uint8_t kCheatSwitch = 21;
+    bool HandleCheat(std::uint8_t minor);
+    // The model "VWP_L_Blood_nast" 0.4 above the creature's "root" node,
+    // facing back along the creature's facing, in place of its last one;
+    // the creature's sound-set entry 10 plays.
+    bool ShowBloodImpact();
+
     // The console's cheats (15/2, 15/4, no body): healing the player's
     // creature, with the "HEAL_PLAYER" sound first, and the party's
     // members kept above 0 hit points.

@@ -812,6 +812,49 @@ public:
     // talk-table reference.
     bool HasTextForPlayer(const CExoLocText& text);
 
+    // ---- The debugging cheats (major 15, CQVSMessage_Cheat.cpp). Heal (2)
+    // and invulnerability (4) come from the local player's console at any
+    // time; an administrator sets the cheat switch (21), which every player
+    // hears of. The rest acts only while the switch is on; with it off their
+    // bodies are skipped and the result is true: a move to a point of the
+    // current area (1), a cast (3), a kill (7), a script (8), the combat
+    // debug switch (9), a visual effect (10), a blow on the creatures behind
+    // the player's creature (11), a burst over the area (13), a hostile
+    // spawn (14), the player's cheat flag flipped (15), a level (18), the AI
+    // debug switch (22), the module's cheat byte (25) and an unstick (32).
+    static constexpr std::uint8_t kCheatMove = 1;
+    static constexpr std::uint8_t kCheatHeal = 2;
+    static constexpr std::uint8_t kCheatCast = 3;
+    static constexpr std::uint8_t kCheatInvulnerability = 4;
+    static constexpr std::uint8_t kCheatKill = 7;
+    static constexpr std::uint8_t kCheatScript = 8;
+    static constexpr std::uint8_t kCheatCombatDebug = 9;
+    static constexpr std::uint8_t kCheatVisual = 10;
+    static constexpr std::uint8_t kCheatBlow = 11;
+    static constexpr std::uint8_t kCheatBurst = 13;
+    static constexpr std::uint8_t kCheatSpawn = 14;
+    static constexpr std::uint8_t kCheatPlayerFlag = 15;
+    static constexpr std::uint8_t kCheatLevel = 18;
+    static constexpr std::uint8_t kCheatSwitch = 21;
+    static constexpr std::uint8_t kCheatAiDebug = 22;
+    static constexpr std::uint8_t kCheatModuleByte = 25;
+    static constexpr std::uint8_t kCheatUnstick = 32;
+    // The server's answers: a blood impact on the creature (11), to one
+    // player; the cheat switch's value (21), to every player.
+    static constexpr std::uint8_t kCheatBloodImpact = 11;
+    bool HandleCheat(CQVSPlayer& player, std::uint8_t minor);
+    bool SendCheatBloodImpact(std::uint32_t playerId, ObjectId creature);
+    bool SendCheatSwitch(bool enabled);
+    bool HandleCheatHeal(const CQVSPlayer& player);
+    bool HandleCheatInvulnerability(const CQVSPlayer& player);
+    bool HandleCheatMove(const CQVSPlayer& player, CQVSCreature* creature);
+    bool HandleCheatCast(CQVSCreature* creature);
+    bool HandleCheatVisual();
+    bool HandleCheatBlow(const CQVSPlayer& player, CQVSCreature* creature);
+    bool HandleCheatBurst(CQVSCreature* creature);
+    bool HandleCheatSpawn(CQVSCreature* creature);
+    void HandleCheatUnstick(CQVSCreature* creature);
+
     static constexpr std::uint8_t kGuiSelect = 1;
     bool HandleGuiInventory(CQVSPlayer& player, std::uint8_t minor);
     // 25/2, the player's container panel closed (container id, take-all):

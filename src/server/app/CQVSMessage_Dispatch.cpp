@@ -86,6 +86,8 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
         return HandleParty(*player, minor);
     case M::MapPin:
         return HandleMapPin(*player, minor);
+    case M::Cheat:
+        return HandleCheat(*player, minor);
     case M::ChatReserved:
     case M::GuiQuickbar:
         return true;

@@ -153,6 +153,8 @@ public:
     void SetAreaName(const CExoText& name) { m_areaName = name; }
     ObjectId GetAreaId() const { return m_areaId; }
     CQVSArea* GetCurrentArea() const { return m_currentArea; }
+    // The byte a player's cheat minor 25 stores; nothing reads it yet.
+    std::uint8_t cheatByte = 0;
     void SetCurrentArea(CQVSArea* area) { m_currentArea = area; }
     // The area is going: the module forgets it.
     void ForgetArea(const CQVSArea* area);

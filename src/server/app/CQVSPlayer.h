@@ -84,6 +84,8 @@ public:
     ObjectId openInventoryId = kInvalidObjectId;
     // Set by the player's 'p' 6/26; 1 from the record's making.
     std::int32_t markedFlag = 1;
+    // Flipped by the player's cheat minor 15; nothing reads it yet.
+    std::int32_t cheatFlag = 0;
 
     // 0 not in the game, 1 entering, 2 in the game.
     std::uint8_t playerState = 0;

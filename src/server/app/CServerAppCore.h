@@ -335,6 +335,9 @@ public:
     std::int32_t noDamage = 0;
     // The switch the debugging cheats need; off at start.
     std::int32_t cheatsEnabled = 0;
+    // The debug switch of the creatures' AI ticks (cheat minor 22): while 1
+    // each creature counts its debug timer down.
+    std::int32_t aiDebugSwitch = 0;
     std::uint64_t shutdownRemaining = 0;
     std::uint64_t shutdownStamp = 0;
     std::uint64_t shutdownDelay = 0;

@@ -496,6 +496,10 @@ public:
     ObjectId attentionTarget = kInvalidObjectId;
     // The milliseconds of game time the current tick covers.
     std::uint32_t elapsedMs = 0;
+    // Counted down by the AI ticks while the server's AI debug switch is on
+    // (cheat minor 22), starting again at kDebugTimerMs when it runs out.
+    static constexpr std::int32_t kDebugTimerMs = 8000;
+    std::int32_t debugTimerMs = kDebugTimerMs;
     // Milliseconds until the area's stealth experience falls; -1 on the
     // next tick, 0 idle.
     std::int32_t spottedPlayerCountdown = 0;

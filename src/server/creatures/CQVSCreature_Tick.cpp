@@ -183,6 +183,12 @@ void CQVSCreature::RunAiTick()
     std::uint32_t lastTime = 0;
     GetLastActionTime(lastDay, lastTime);
     elapsedMs = MsSince(now, lastDay, lastTime);
+    if (const CServerExoApp* const server = GetServerExoApp(); server != nullptr && server->GetCore()->aiDebugSwitch == 1) {
+        debugTimerMs -= static_cast<std::int32_t>(std::min<std::uint32_t>(elapsedMs, kDebugTimerMs));
+        if (debugTimerMs <= 0) {
+            debugTimerMs = kDebugTimerMs;
+        }
+    }
 
     UpdateCombatRound();
     UpdateExcitedTimer();

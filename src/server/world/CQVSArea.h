@@ -312,6 +312,14 @@ public:
     // the offset's direction.
     std::int32_t FindStandingSpotAlong(const Vector& point, const Vector& offset, CQVSPathSearch* walker,
                                        std::int32_t reachable, Vector& out, float limit);
+    // The placement search for a new creature: kPlacementFound with a
+    // standing spot within the limit; else kPlacementNearest with the point
+    // itself when it lies over a room, or kPlacementNone with
+    // (-1, -1, -1).
+    static constexpr std::int32_t kPlacementNone = -1;
+    static constexpr std::int32_t kPlacementNearest = 0;
+    static constexpr std::int32_t kPlacementFound = 1;
+    std::int32_t FindPlacement(const Vector& point, CQVSPathSearch* walker, float limit, Vector& out);
     // The best of eight directions, preferring straight away from the
     // threat, that the walker can walk to; the centre without a walker.
     Vector FindPointAwayFrom(const Vector& centre, const Vector& threat, CQVSPathSearch* walker, float distance);

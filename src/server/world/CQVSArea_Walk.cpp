@@ -506,6 +506,19 @@ std::int32_t CQVSArea::FindStandingSpotNear(const Vector& point, CQVSPathSearch*
     return 0;
 }
 
+std::int32_t CQVSArea::FindPlacement(const Vector& point, CQVSPathSearch* walker, float limit, Vector& out)
+{
+    if (FindStandingSpotNear(point, walker, 0, out, limit) != 0) {
+        return kPlacementFound;
+    }
+    if (point.IsFinite() && FindRoomUnder(point, nullptr) != nullptr) {
+        out = point;
+        return kPlacementNearest;
+    }
+    out = Vector{-1.0f, -1.0f, -1.0f};
+    return kPlacementNone;
+}
+
 std::int32_t CQVSArea::FindStandingSpotAlong(const Vector& point, const Vector& offset, CQVSPathSearch* walker,
                                              std::int32_t reachable, Vector& out, float limit)
 {
