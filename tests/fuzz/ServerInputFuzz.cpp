@@ -1,5 +1,6 @@
-// Fuzzes the server's handlers of the player's commands and chat ('p' 6, 9
-// and 22) on the built demo data: the input's first byte is the family, its
+// Fuzzes the server's handlers of the player's commands, chat and cheats
+// ('p' 6, 9, 22 and 15, the cheats with the server's switch on) on the
+// built demo data: the input's first byte is the family, its
 // second the minor and the rest the body, from the one connected player,
 // whose creature, a player character carrying two stacks of stims, stands
 // on the demo module's quay among the quay's objects. Other families are
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2 || size > 0xFFFF ||
-        (data[0] != MessageMajor::Input && data[0] != MessageMajor::Chat && data[0] != MessageMajor::QuickChat)) {
+        (data[0] != MessageMajor::Input && data[0] != MessageMajor::Chat && data[0] != MessageMajor::QuickChat &&
+         data[0] != MessageMajor::Cheat)) {
         return 0;
     }
     if (g_world.Refresh()) {
@@ -65,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.insert(record.end(), data, data + size);
     CQVSMessage& message = *g_world.server->GetCore()->GetMessageObject();
     CQVSCreature* const traveller = g_world.traveller;
+    // With the switch off a cheat's body is skipped unread; an input of
+    // minor 21 may still turn it off.
+    g_world.server->SetCheatsEnabled(1);
     message.HandleClientMessage(0, record.data(), static_cast<std::uint32_t>(record.size()));
     Require(g_world.server->FindCreature(traveller->GetId()) == traveller);
     Require(g_world.server->FindGameObject(g_world.quay->GetId()) != nullptr);

@@ -334,6 +334,15 @@ std::vector<std::string> ClientDispatchSeeds()
     shot.PutU32(0);
     seeds.push_back(Record('P', 34, 2, std::move(shot)));
     AddDebugInfoSeeds(seeds);
+    // The cheats' answers: a blood impact on a creature, a creature's flag,
+    // the server's switch.
+    seeds.push_back(Record('P', 15, 11, Id(0x80000012)));
+    DataTools::ByteWriter flag = Id(0x80000012);
+    flag.PutU32(1);
+    seeds.push_back(Record('P', 15, 12, std::move(flag)));
+    DataTools::ByteWriter cheatSwitch;
+    cheatSwitch.PutU32(1);
+    seeds.push_back(Record('P', 15, 21, std::move(cheatSwitch)));
     return seeds;
 }
 
@@ -342,6 +351,7 @@ std::vector<std::string> ServerDispatchSeeds()
     std::vector<std::string> seeds = {
         Record('p', 1, 0), Record('p', 2, 15), Record('p', 3, 2), Record('p', 3, 7),
         Record('p', 17, 1), Record('p', 43, 1), Record('p', 49, 1), Record('p', 49, 2),
+        Record('p', 15, 2), Record('p', 15, 4),
     };
     DataTools::ByteWriter upload;
     upload.PutU32(8);

@@ -1,4 +1,4 @@
-// Seeds of the server's handlers of the player's commands and chat: each
+// Seeds of the server's handlers of the player's commands, chat and cheats: each
 // input is the family, the minor and the body as the client writes them,
 // naming the quay and the traveller by the ids the fuzz target's world
 // gives them (tests/fuzz/ServerInputFuzz.cpp).
@@ -56,6 +56,54 @@ void PutPoint(DataTools::ByteWriter& body, float x, float y, float z)
     PutFloat(body, x);
     PutFloat(body, y);
     PutFloat(body, z);
+}
+
+// The cheats, which the fuzz target takes with the server's switch on.
+void AddCheatSeeds(std::vector<std::string>& seeds)
+{
+    const auto cheat = [](std::uint8_t minor, DataTools::ByteWriter body = {}) {
+        return std::string{static_cast<char>(15), static_cast<char>(minor)} + body.Take();
+    };
+    for (const std::uint8_t minor : {2, 4, 15, 18, 32}) {
+        seeds.push_back(cheat(minor));
+    }
+    for (const std::uint8_t minor : {9, 11, 13, 21, 22}) {
+        DataTools::ByteWriter flag;
+        flag.PutU32(1);
+        seeds.push_back(cheat(minor, std::move(flag)));
+    }
+    DataTools::ByteWriter move;
+    PutText(move, "");
+    PutPoint(move, 6.0f, 5.0f, 0.0f);
+    seeds.push_back(cheat(1, std::move(move)));
+    DataTools::ByteWriter cast;
+    cast.PutU32(1);
+    cast.PutU8(3);
+    PutId(cast, kHarbourmaster);
+    PutPoint(cast, 6.0f, 5.0f, 0.0f);
+    seeds.push_back(cheat(3, std::move(cast)));
+    DataTools::ByteWriter kill;
+    PutId(kill, kTraveller);
+    PutId(kill, kNeedleTrap);
+    seeds.push_back(cheat(7, std::move(kill)));
+    DataTools::ByteWriter script;
+    PutText(script, "k_tst_none");
+    seeds.push_back(cheat(8, std::move(script)));
+    DataTools::ByteWriter visual;
+    PutId(visual, kHarbourmaster);
+    visual.PutU16(1);
+    PutFloat(visual, 2.0f);
+    PutId(visual, kTraveller);
+    visual.PutU8(1);
+    seeds.push_back(cheat(10, std::move(visual)));
+    DataTools::ByteWriter spawn;
+    PutId(spawn, kNone);
+    spawn.PutU8(1);
+    spawn.PutBytes(std::string("tw_stim\0\0\0\0\0\0\0\0\0", 16));
+    seeds.push_back(cheat(14, std::move(spawn)));
+    DataTools::ByteWriter byte;
+    byte.PutU8(7);
+    seeds.push_back(cheat(25, std::move(byte)));
 }
 
 std::vector<std::string> ServerInputSeeds()
@@ -193,6 +241,7 @@ std::vector<std::string> ServerInputSeeds()
     DataTools::ByteWriter quick;
     quick.PutU16(3);
     seeds.push_back(chat(22, 0, std::move(quick)));
+    AddCheatSeeds(seeds);
     return seeds;
 }
 

@@ -69,7 +69,8 @@ double MeanDifference(const std::string& first, const std::string& second, const
     return total / (3.0 * area.width * area.height);
 }
 
-TEST_F(WinMainTest, ConsoleCheatsFillThePurseAndWriteWhereTheTravellerStands)
+// The console's "heal" reaches the server, which heals the traveller whole.
+TEST_F(WinMainTest, ConsoleCheatsFillThePurseWriteWhereTheTravellerStandsAndHeal)
 {
     Zel::SetBundleResourceFolder("");
     WriteSettings("[Game Options]\nEnableCheats=1\n");
@@ -81,6 +82,9 @@ TEST_F(WinMainTest, ConsoleCheatsFillThePurseAndWriteWhereTheTravellerStands)
     std::int32_t cheatUsed = -1;
     int textBefore = -1;
     int textAfter = -1;
+    std::int32_t hurt = -1;
+    std::int32_t healed = -1;
+    std::int32_t whole = -1;
     m_hooks.step = [&] {
         const std::optional<RunningGame> game = FindRunningGame();
         if (Zel::GetFramesDrawn() > 1500) {
@@ -104,8 +108,16 @@ TEST_F(WinMainTest, ConsoleCheatsFillThePurseAndWriteWhereTheTravellerStands)
             PushKey(SDLK_BACKQUOTE, "`");
             TypeLine("whereami");
             return;
-        default:
+        case 2:
             textAfter = WhitePixels(30, 42, 300, 30);
+            game->server->FindCreature(game->traveller->GetId())->hitPoints = 1;
+            hurt = game->traveller->hitPoints;
+            PushKey(SDLK_BACKQUOTE, "`");
+            TypeLine("heal");
+            return;
+        default:
+            healed = game->traveller->hitPoints;
+            whole = game->traveller->GetHitPointsMax(1);
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
@@ -120,6 +132,9 @@ TEST_F(WinMainTest, ConsoleCheatsFillThePurseAndWriteWhereTheTravellerStands)
     ASSERT_GE(textBefore, 0);
     EXPECT_GT(textAfter, textBefore + 300) << "the module and the place are written: " << textBefore << " then "
                                            << textAfter;
+    ASSERT_EQ(hurt, 1);
+    EXPECT_GT(whole, 1);
+    EXPECT_EQ(healed, whole) << "heal restores the traveller's hit points";
 }
 
 // Held, the hide-interface key ('H') takes the heads-up display off the
