@@ -55,11 +55,13 @@ constexpr float kBlowHalfSize = 2.5f;
 constexpr float kBlowOffset = 2.5f;
 constexpr std::int32_t kBlowDamage = 10;
 constexpr std::int32_t kBlowAnimation = 10005;
-// The damage effects of the cheats carry 21 integers; integer 16 is the
-// damage's kind.
+// The damage effects of the cheats carry 21 integers: the amount of each
+// damage type (-1 for none; the cheats deal type 0), the total in the last
+// of them, and a stagger of 1000 ms.
 constexpr std::int32_t kCheatDamageInts = 21;
-constexpr std::int32_t kDamageKindSlot = 16;
-constexpr std::int32_t kCheatDamageKind = 1000;
+constexpr std::int32_t kDamageTotalSlot = Effects::kDamageTypeTableSize - 1;
+constexpr std::int32_t kDamageStaggerSlot = 16;
+constexpr std::int32_t kCheatStaggerMs = 1000;
 // The burst: a visual ahead of the creature, then delayed visuals and
 // damage on every other creature of the area.
 constexpr float kBurstAhead = 4.0f;
@@ -69,9 +71,6 @@ constexpr std::int32_t kBurstBaseDelayMs = 3000;
 constexpr std::int32_t kBurstDelaySpreadMs = 2300;
 constexpr std::int32_t kBurstImpactVisual = 61;
 constexpr std::int32_t kBurstDamage = 50;
-// The burst's damage leaves integers 1 to 12 at -1 (no amount of their
-// kinds).
-constexpr std::int32_t kBurstUntypedSlots = 12;
 // The spawn: 15 m along +y from the player's creature, searched within 30 m.
 constexpr float kSpawnOffsetY = 15.0f;
 constexpr float kSpawnSearchLimit = 30.0f;
@@ -106,8 +105,12 @@ CGameEffectData* CheatDamage(std::int32_t amount)
 {
     CGameEffectData* const effect = InstantEffect(Effects::kTypeDamage);
     effect->SetIntCount(kCheatDamageInts);
+    for (std::int32_t slot = 1; slot < kDamageTotalSlot; ++slot) {
+        effect->SetInt(slot, -1);
+    }
     effect->SetInt(0, amount);
-    effect->SetInt(kDamageKindSlot, kCheatDamageKind);
+    effect->SetInt(kDamageTotalSlot, amount);
+    effect->SetInt(kDamageStaggerSlot, kCheatStaggerMs);
     return effect;
 }
 
@@ -491,9 +494,6 @@ bool CQVSMessage::HandleCheatBurst(CQVSCreature* creature)
             ai->ScheduleEventAfter(0, t2, caster, id, kEventApplyEffect, CheatVisual(caster, kBurstImpactVisual));
             CGameEffectData* const damage = CheatDamage(kBurstDamage);
             damage->SetCreator(caster);
-            for (std::int32_t slot = 1; slot <= kBurstUntypedSlots; ++slot) {
-                damage->SetInt(slot, -1);
-            }
             ai->ScheduleEventAfter(0, t2, caster, id, kEventApplyEffect, damage);
             ++pass;
         } while (pass < Zel::rand() % 3);

@@ -21,6 +21,7 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
@@ -291,6 +292,60 @@ TEST_F(CheatMessagesTest, CheatsRefuseOtherPlayersNamesAndNumbersTheTablesDoNotH
     EXPECT_EQ(hero.min1Hp, 0);
     m_partyLink.party.Clear();
     Core().HandlePlayerConnection(5, CBaseExoApp::kPlayerJoined + 1);
+}
+
+// With the switch on: a kill, a blow on the creature behind the player's,
+// the two debug switches, and a goon with nowhere to stand.
+TEST_F(CheatMessagesTest, WithTheSwitchOnTheKillTheBlowAndTheDebugSwitchesAct)
+{
+    CQVSCreature& hero = EnterOneAreaModule(kModule);
+    m_server->SetCheatsEnabled(1);
+    hero.SetOrientation(Vector{0.0f, 1.0f, 0.0f});
+    CQVSCreature& behind = Companion(hero, Vector{0.5f, -2.5f, 0.0f});
+    CQVSCreature& aside = Companion(hero, Vector{4.0f, 0.0f, 0.0f});
+    behind.maxHitPoints = 40;
+    behind.hitPoints = 40;
+    aside.hitPoints = 40;
+
+    EXPECT_FALSE(Cheat(CQVSMessage::kCheatBlow, RecordBytes().B(0).Take()));
+    EXPECT_LT(behind.hitPoints, 40) << "the square behind the creature is hurt";
+    EXPECT_EQ(aside.hitPoints, 40) << "outside the square nothing";
+    EXPECT_EQ(Received(MessageMajor::Cheat, CQVSMessage::kCheatBloodImpact).size(), 1u);
+
+    EXPECT_TRUE(Cheat(CQVSMessage::kCheatKill, RecordBytes().Id(hero.GetId()).Id(aside.GetId()).Take()));
+    EXPECT_NE(aside.IsDead(), 0);
+
+    EXPECT_TRUE(Cheat(CQVSMessage::kCheatCombatDebug, RecordBytes().B(1).Take()));
+    EXPECT_EQ(m_server->GetDebugOptions(), 1);
+    EXPECT_TRUE(Cheat(CQVSMessage::kCheatCombatDebug, RecordBytes().B(0).Take()));
+    EXPECT_EQ(m_server->GetDebugOptions(), 0);
+
+    // The AI debug switch runs each creature's timer down by its ticks.
+    EXPECT_TRUE(Cheat(CQVSMessage::kCheatAiDebug, RecordBytes().B(1).Take()));
+    ASSERT_EQ(Core().aiDebugSwitch, 1);
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    m_server->GetMainClock()->CurrentDayAndTime(day, time);
+    ASSERT_GE(time, 100u);
+    hero.SetLastActionTime(day, time - 100);
+    hero.RunAiTick();
+    EXPECT_LT(hero.debugTimerMs, CQVSCreature::kDebugTimerMs);
+    EXPECT_GT(hero.debugTimerMs, 0);
+    EXPECT_TRUE(Cheat(CQVSMessage::kCheatAiDebug, RecordBytes().B(0).Take()));
+    EXPECT_EQ(Core().aiDebugSwitch, 0);
+
+    // Far off the pier there is no floor: the creature says so and nothing
+    // is placed.
+    hero.RemoveAllActions();
+    hero.SetPosition(Vector{-500.0f, -500.0f, 0.0f}, 0, 1);
+    const std::size_t objects = hero.LookUpArea()->GetObjectIds().size();
+    EXPECT_FALSE(Cheat(CQVSMessage::kCheatSpawn,
+                       RecordBytes().Id(kInvalidObjectId).U8(kLastAppearance).Name(CResName("")).Take()));
+    EXPECT_EQ(hero.LookUpArea()->GetObjectIds().size(), objects);
+    ASSERT_EQ(Types(hero), std::vector<std::int32_t>{kActionSpeakString});
+    CExoText said;
+    EXPECT_TRUE(hero.GetActionQueue().front().GetText(0, said));
+    EXPECT_EQ(said, CExoText("There was no place to spawn the goon."));
 }
 
 TEST_F(CheatMessagesTest, TheBurstHitsACreatureTooCloseForItsFlightAtOnce)
