@@ -260,10 +260,18 @@ bool CQVParty::GetFormationPoint(std::int32_t index, Vector& point) const
     if (!IsPlace(index) || index >= GetMemberCount()) {
         return false;
     }
-    const FormationRecord& record = m_formation[static_cast<std::size_t>(index)];
-    const TrailPoint trail = GetTrailPoint(record.pathPosition);
-    point = trail.position + TurnOffset(record.offset, FacingOfHeading(trail.heading));
+    point = GetPlacePoint(index);
     return true;
+}
+
+Vector CQVParty::GetPlacePoint(std::int32_t place) const
+{
+    if (!IsPlace(place)) {
+        return Vector{};
+    }
+    const FormationRecord& record = m_formation[static_cast<std::size_t>(place)];
+    const TrailPoint trail = GetTrailPoint(record.pathPosition);
+    return trail.position + TurnOffset(record.offset, FacingOfHeading(trail.heading));
 }
 
 bool CQVParty::GetFormationSpot(std::int32_t index, Vector& spot) const

@@ -109,6 +109,9 @@ public:
     // The formation point of the member at the index: false outside the
     // members and the places.
     bool GetFormationPoint(std::int32_t index, Vector& point) const;
+    // The same for a place whatever member holds it (a free place's, where
+    // a newcomer joins): (0, 0, 0) outside the places.
+    Vector GetPlacePoint(std::int32_t place) const;
     // The record's stored position: where the member was last put.
     bool GetFormationSpot(std::int32_t index, Vector& spot) const;
     void SetFormationSpot(std::int32_t index, const Vector& spot);

@@ -18,11 +18,14 @@
 #include "resources/CResTGA.h"
 #include "resources/CResTPC.h"
 #include "script/CScriptVirtualMachine.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSPathSearch.h"
 
 namespace {
 
@@ -51,6 +54,37 @@ CQVSPartyState* PartyState()
 {
     CServerExoApp* const server = Server();
     return server != nullptr ? &server->GetPartyState() : nullptr;
+}
+
+// Where a newcomer taking the formation's free place is spawned: that
+// place's point on the leader's trail while its record holds a stored
+// position, else the counter's place behind the player's character.
+Vector SpawnPoint(const CQVParty& formation, std::int32_t freePlace, const CQVSCreature& player, std::int32_t place)
+{
+    if (!(formation.GetFormationRecord(freePlace).position == Vector{}))
+        return formation.GetPlacePoint(freePlace);
+    return formation.GetFormationPosition(player.GetPosition(), player.GetOrientation(), std::max(freePlace, place));
+}
+
+// A free spot within the spawn radius of the point for the creature; the
+// point itself when none is found.
+Vector SpotNear(CServerExoApp& server, ObjectId creature, const Vector& point)
+{
+    Vector spot = point;
+    return server.FindPlacementNear(spot, creature, 1, point, kSpawnRadius) ? spot : point;
+}
+
+// Whether the newcomer could walk straight from the point to the spot in
+// the area: a clear walk, or one that only a creature, or the walker's own
+// size, stops.
+bool WalksStraight(CQVSArea& area, CQVSCreature& newcomer, const Vector& from, const Vector& spot)
+{
+    CQVSPathSearch& walker = newcomer.GetPathSearch();
+    CQVSPathSearch* const previous = area.GetCurrentWalker();
+    area.SetCurrentWalker(&walker);
+    const std::int32_t result = area.CheckStraightWalk(from, spot, &walker.personalSpace, 0, nullptr, walker.height);
+    area.SetCurrentWalker(previous);
+    return result == CQVSArea::kWalkReached || result == CQVSArea::kWalkCreature;
 }
 
 CQVSCreature* SlotCreature(CQVSPartyState& party, std::int32_t slot, std::int32_t load)
@@ -456,22 +490,28 @@ void CQVGuiPartySelection::JoinCompanions()
                                                               : server->FindCreature(server->GetPlayerCreatureId());
     if (player == nullptr)
         return;
+    CQVSModule* const module = server->GetModule();
+    CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
     std::int32_t place = 1;
     for (CQVGuiPartySelectionButton& entry : m_entries) {
         if (entry.selected == 0 || entry.partyPosition != -1)
             continue;
-        // The next free place of the formation, behind the player's
-        // character.
+        // The next free place of the formation.
         const std::int32_t free = std::min(formation.GetMemberCount(), CQVParty::kFormationPlaces - 1);
-        const Vector wanted = formation.GetFormationPosition(player->GetPosition(), player->GetOrientation(),
-                                                             std::max(free, place));
+        const Vector wanted = SpawnPoint(formation, free, *player, place);
         const ObjectId id = party->SpawnPartyMember(entry.slot, 1, wanted, player->GetOrientation(), 0);
         CQVSCreature* const creature = id != kInvalidObjectId ? server->FindCreature(id) : nullptr;
         if (creature == nullptr)
             continue;
-        Vector spot = wanted;
-        if (!server->FindPlacementNear(spot, id, 1, wanted, kSpawnRadius))
-            spot = wanted;
+        Vector spot = SpotNear(*server, id, wanted);
+        // A spot the party's first member cannot walk to in a straight line
+        // (across a wall, over the edge of the floor) gives way to one by
+        // the leader's trail at the free place's trail position.
+        const CQVCCreature* const first = client->GetCreatureById(formation.GetMemberId(0));
+        const CQVSCreature* const leader = first != nullptr ? first->GetServerCreature() : nullptr;
+        if (area != nullptr && leader != nullptr && !WalksStraight(*area, *creature, leader->GetPosition(), spot))
+            spot = SpotNear(*server, id,
+                            formation.GetTrailPoint(formation.GetFormationRecord(free).pathPosition).position);
         creature->SetPosition(spot);
         creature->SetOrientation(player->GetOrientation());
         if (party->AddPartyMember(entry.slot, id) == 0) {

@@ -20,7 +20,9 @@
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiPartySelection.h"
 #include "resources/CTlkTable.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CQVScriptGlobals.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -231,6 +233,42 @@ TEST_F(PartySelectionTest, CancelFromTheMapLeavesThePartyAsItWasAndAnUnplainExit
     EXPECT_TRUE(Party().IsSlotInParty(0));
     EXPECT_FALSE(Party().IsSlotInParty(1));
     EXPECT_EQ(m_client.GetInputMode(), Selection::kRestoreFromMap);
+}
+
+TEST_F(PartySelectionTest, ANewcomerTakesTheFreePlaceOnTheLeadersTrailOrTheTrailWhenNoStraightWalkLeadsThere)
+{
+    // The trail was laid at (10, 10) facing north; the leader has since gone
+    // on to (30, 30).
+    Core().party.RestartFollowing(Vector{10.0f, 10.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f});
+    m_leader->SetPosition(Vector{30.0f, 30.0f, 0.0f});
+    struct Case {
+        const char* what;
+        std::int32_t slot;
+        bool areaToWalk;
+        Vector expected;
+    };
+    // No floor anywhere here: with an area to walk in, no straight walk
+    // leads from the leader to any spot.
+    const Case cases[] = {{"the first follower's place, left behind the trail point", 0, false, {8.5f, 8.5f, 0.0f}},
+                          {"the trail point, the walk to the second place failing", 1, true, {10.0f, 10.0f, 0.0f}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.areaToWalk) {
+            m_server->GetCore()->module = std::make_unique<CQVSModule>();
+            m_server->GetModule()->SetCurrentArea(m_area.get());
+        }
+        Open({CExoText(), 0, -1, -1, Selection::kRestoreFromMap});
+        Press(m_panel->GetEntry(test.slot), GuiEvent::kEvent41);
+        Press(m_panel->GetDoneButton(), GuiEvent::kAccept);
+        ASSERT_FALSE(OnScreen());
+        ASSERT_TRUE(Party().IsSlotInParty(test.slot));
+        const Vector& position = m_companions[static_cast<std::size_t>(test.slot)]->GetPosition();
+        EXPECT_FLOAT_EQ(position.x, test.expected.x);
+        EXPECT_FLOAT_EQ(position.y, test.expected.y);
+        m_director->Update(0.0f);
+    }
+    m_server->GetModule()->SetCurrentArea(nullptr);
+    m_server->GetCore()->module.reset();
 }
 
 } // namespace
