@@ -87,6 +87,13 @@ const CVorTextureBasic* BaseTextureData(const Material& material)
     return base != nullptr ? base->Resolve()->GetData() : nullptr;
 }
 
+void AppendVertices(const GUIQuad& quad, std::vector<GLRender::TexturedVertex>& vertices)
+{
+    for (int v = 0; v < 4; ++v)
+        vertices.push_back(
+            {{quad.position[v][0], quad.position[v][1], 0.0f}, {quad.texCoord[v][0], quad.texCoord[v][1]}});
+}
+
 void DrawTexturedQuads(const std::vector<GLRender::TexturedVertex>& vertices)
 {
     constexpr std::size_t kVerticesPerCall = 4 * kQuadsPerCall;
@@ -167,11 +174,8 @@ void GUIQuadLayer::DrawQuads(const Material& material, const std::vector<GUIQuad
 {
     std::vector<GLRender::TexturedVertex> vertices;
     vertices.reserve(quads.size() * 4);
-    for (const GUIQuad& quad : quads) {
-        for (int v = 0; v < 4; ++v)
-            vertices.push_back(
-                {{quad.position[v][0], quad.position[v][1], 0.0f}, {quad.texCoord[v][0], quad.texCoord[v][1]}});
-    }
+    for (const GUIQuad& quad : quads)
+        AppendVertices(quad, vertices);
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     // The colour the quads leave over black, with the material's blending.
     GL().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -224,10 +228,8 @@ void GUIQuadLayer::Draw()
     if (!m_held || m_empty)
         return;
     FlushGUIQuadBatch(GetGUIBatchAlpha());
-    const GUIQuad quad = MakeGUIQuad(0, 0.0f, 0.0f, 1.0f, 1.0f, 0);
     std::vector<GLRender::TexturedVertex> vertices;
-    for (int v = 0; v < 4; ++v)
-        vertices.push_back({{quad.position[v][0], quad.position[v][1], 0.0f}, {quad.texCoord[v][0], quad.texCoord[v][1]}});
+    AppendVertices(MakeGUIQuad(0, 0.0f, 0.0f, 1.0f, 1.0f, 0), vertices);
     const GLint source = Integer(GL_BLEND_SRC_RGB);
     const GLint destination = Integer(GL_BLEND_DST_RGB);
     // The alpha is what shows through, not coverage: no alpha test may

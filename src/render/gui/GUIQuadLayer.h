@@ -43,10 +43,6 @@ public:
     // Shows the layer over the current clip rectangle; nothing when it holds
     // nothing or no quad.
     void Draw();
-    // Lets the GL objects go (deleted when their context is current).
-    void Release();
-
-    bool IsHeld() const { return m_held; }
     // The times the layer was drawn afresh.
     std::uint32_t GetBuildCount() const { return m_builds; }
 
@@ -63,6 +59,8 @@ private:
     };
     static Source SourceOf(const Material& material, float alpha);
     bool MakeTarget(const Source& source);
+    // Lets the GL objects go (deleted when their context is current).
+    void Release();
     void DrawQuads(const Material& material, const std::vector<GUIQuad>& quads, float alpha);
 
     Source m_source;
