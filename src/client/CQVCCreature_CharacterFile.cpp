@@ -9,6 +9,8 @@
 #include "resources/CResGFFFieldWriter.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVRules.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ constexpr std::uint16_t kTypeCharacter = 2015;
 constexpr std::uint32_t kClassStructId = 2;
 constexpr std::uint32_t kSkillStructId = 0;
 constexpr std::uint32_t kFeatStructId = 1;
+constexpr std::uint32_t kLevelStructId = 0;
 // The names are local texts of the first language and gender.
 constexpr int kNameLanguage = 0;
 constexpr int kNameGender = 0;
@@ -80,6 +83,44 @@ bool WriteFeats(CResGFF& file, const CResGFFStruct& root, const CQVCCreatureStat
     return written;
 }
 
+// One level record per level the character holds, class by class: the
+// class's hit and force dice, which the server sums into a player
+// character's maximum points; the first level's also holds the skills and
+// feats chosen with it. Without them the new character would come into the
+// game with a single hit point.
+bool WriteLevels(CResGFF& file, const CResGFFStruct& root, const CQVCCreatureStats& stats)
+{
+    CResGFFList list;
+    if (!file.WriteList(list, root, "LvlStatList"))
+        return false;
+    const CQVRules* const rules = GetRules();
+    bool written = true;
+    bool first = true;
+    const std::uint8_t count = std::min(stats.ClassCount, CQVCCreatureStats::kClassSlotCount);
+    for (std::uint8_t slot = 0; slot < count; ++slot) {
+        const std::uint8_t classId = stats.Classes[slot].ClassId;
+        const CQVClass* const entry =
+            rules != nullptr && classId < rules->GetClassCount() ? rules->GetClass(classId) : nullptr;
+        for (std::int16_t level = 0; level < stats.Classes[slot].ClassLevel; ++level) {
+            CResGFFStruct element;
+            if (!file.AppendListItem(element, list, kLevelStructId))
+                return false;
+            CResGFFFieldWriter fields(file, element);
+            fields.UInt8("LvlStatClass", classId);
+            fields.UInt8("LvlStatHitDie", entry != nullptr ? entry->hitDie : 0);
+            fields.UInt8("LvlStatForce", entry != nullptr ? entry->forceDie : 0);
+            fields.UInt16("SkillPoints", first ? stats.SkillPoints : 0);
+            if (first) {
+                fields.Require(WriteSkills(file, element, stats));
+                fields.Require(WriteFeats(file, element, stats));
+            }
+            written = fields.Ok() && written;
+            first = false;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 bool CQVCCreature::SaveToTempCharacterFile() const
@@ -117,6 +158,7 @@ bool CQVCCreature::SaveToTempCharacterFile() const
     fields.Require(WriteClasses(file, root, stats));
     fields.Require(WriteSkills(file, root, stats));
     fields.Require(WriteFeats(file, root, stats));
+    fields.Require(WriteLevels(file, root, stats));
     if (!fields.Ok() || !file.SaveToFile(CExoText(kFileName), kTypeCharacter)) {
         ReportExoWarning(__LINE__, __FILE_NAME__, "CQVCCreature: the new character could not be written to TEMP:temp");
         return false;

@@ -11,6 +11,7 @@
 #include "server/rules/CQVClass.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CQVSLevelStats.h"
 
 namespace {
 
@@ -70,6 +71,15 @@ TEST_F(CharacterFileTest, TheNewCharacterReadsBackThroughTheServersReader)
     EXPECT_EQ(server.SkillPoints, 1);
     // A new character's hit points are its class's hit die, before Constitution.
     EXPECT_EQ(read.maxHitPoints, GetRules()->GetClass(1)->hitDie);
+    // Its first level's record holds the die, which a player character's
+    // maximum sums with the Constitution modifier, with the skills and feats
+    // taken at it.
+    ASSERT_NE(server.GetLevelStats(0), nullptr);
+    EXPECT_EQ(server.GetLevelStats(0)->classId, 1);
+    EXPECT_EQ(server.GetLevelStats(0)->hitDie, GetRules()->GetClass(1)->hitDie);
+    EXPECT_EQ(server.GetLevelStats(0)->GetSkillRank(0), 2);
+    EXPECT_EQ(read.GetHitPointsMax(1), GetRules()->GetClass(1)->hitDie + server.ConMod);
+    EXPECT_EQ(read.GetHitPointsLeft(0), read.GetHitPointsMax(1));
     EXPECT_TRUE(server.HasFeat(0));
     EXPECT_TRUE(server.HasFeat(2));
     EXPECT_FALSE(server.HasFeat(1));
