@@ -521,7 +521,10 @@ void CQVGuiPartySelection::JoinCompanions()
             continue;
         }
         creature->ClearActionQueue(1);
+        // No walk it was on before it was spawned goes on.
+        creature->GetPathSearch().ClearPath();
         creature->SetPlayerControlled(1, 1);
+        creature->RunAiTick();
         if (player->FindPerceptionEntry(id) == nullptr)
             player->AddPerceptionEntry(id, 1, 1, 0, 0);
         entry.partyPosition = formation.IndexOfMember(CClientExoApp::ServerToClientObjectId(id));

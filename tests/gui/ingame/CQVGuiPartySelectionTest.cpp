@@ -257,14 +257,20 @@ TEST_F(PartySelectionTest, ANewcomerTakesTheFreePlaceOnTheLeadersTrailOrTheTrail
             m_server->GetCore()->module = std::make_unique<CQVSModule>();
             m_server->GetModule()->SetCurrentArea(m_area.get());
         }
+        // A walk the companion was on before it joins does not go on.
+        CQVSCreature& companion = *m_companions[static_cast<std::size_t>(test.slot)];
+        companion.GetPathSearch().smoothedPath = {50.0f, 50.0f, 0.0f};
+        companion.GetPathSearch().pathCursor = 1;
         Open({CExoText(), 0, -1, -1, Selection::kRestoreFromMap});
         Press(m_panel->GetEntry(test.slot), GuiEvent::kEvent41);
         Press(m_panel->GetDoneButton(), GuiEvent::kAccept);
         ASSERT_FALSE(OnScreen());
         ASSERT_TRUE(Party().IsSlotInParty(test.slot));
-        const Vector& position = m_companions[static_cast<std::size_t>(test.slot)]->GetPosition();
+        const Vector& position = companion.GetPosition();
         EXPECT_FLOAT_EQ(position.x, test.expected.x);
         EXPECT_FLOAT_EQ(position.y, test.expected.y);
+        EXPECT_TRUE(companion.GetPathSearch().smoothedPath.empty());
+        EXPECT_EQ(companion.GetPathSearch().pathCursor, 0u);
         m_director->Update(0.0f);
     }
     m_server->GetModule()->SetCurrentArea(nullptr);
