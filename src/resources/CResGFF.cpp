@@ -612,52 +612,27 @@ const std::uint8_t* CResGFF::MakeLabelSlots(const CResGFFLabelSet& labels) const
 bool CResGFF::ViewFields(const CResGFFStruct& gffStruct, const CResGFFLabelSet& labels,
                          CResGFFFieldView& view) const
 {
-    view.m_present = 0;
-    StructEntry entry;
-    if (!ReadStructEntry(gffStruct.index, entry)) {
-        view.m_fieldData = ByteReader();
-        view.m_listIndices = ByteReader();
-        view.m_structCount = 0;
-        return false;
-    }
-    view.m_fieldData = GetSectionReader(kFieldData);
-    view.m_listIndices = GetSectionReader(kListIndices);
-    view.m_structCount = m_header->sizes[kStructs];
+    return CResGFFFieldViewer(*this, labels).View(gffStruct.index, view);
+}
 
-    const std::uint8_t* const slots = GetLabelSlots(labels);
-    const std::uint8_t* indices = nullptr;
-    const std::uint32_t readable = GetReadablePositions(entry, indices);
-    const std::uint8_t* const entries = m_sections[kFields];
-    const std::uint32_t fieldCount = m_header->sizes[kFields];
-    const std::uint32_t labelCount = m_header->sizes[kLabels];
-    std::uint64_t present = 0;
-    // Once every label has its field, no later field can change the view.
-    const std::uint32_t labelSlots = labels.GetCount();
-    const std::uint64_t everySlot =
-        labelSlots >= CResGFFLabelSet::kMaxLabels ? ~std::uint64_t{0} : (std::uint64_t{1} << labelSlots) - 1;
-    for (std::uint32_t position = 0; position < readable && present != everySlot; ++position) {
-        const std::uint32_t fieldIndex =
-            indices != nullptr ? LoadWord(indices + std::uint64_t{position} * kWordSize) : entry.data;
-        // As a search does, the walk ends at the first position that cannot
-        // be read: no field after it can be reached.
-        if (fieldIndex >= fieldCount) {
-            break;
-        }
-        const std::uint8_t* const field = entries + std::uint64_t{fieldIndex} * kFieldEntrySize;
-        const std::uint32_t label = LoadWord(field + kWordSize);
-        if (label >= labelCount) {
-            break;
-        }
-        const std::uint32_t slot = slots[label];
-        // The first field of a label is the one a read finds.
-        if (slot == CResGFFLabelSet::kNoSlot || ((present >> slot) & 1) != 0) {
-            continue;
-        }
-        present |= std::uint64_t{1} << slot;
-        view.m_fields[slot] = {LoadWord(field), LoadWord(field + 2 * kWordSize)};
+CResGFFFieldViewer::CResGFFFieldViewer(const CResGFF& file, const CResGFFLabelSet& labels)
+{
+    if (!file.m_header || file.m_sections[CResGFF::kStructs] == nullptr) {
+        return;
     }
-    view.m_present = present;
-    return true;
+    const auto& sizes = file.m_header->sizes;
+    m_structs = file.m_sections[CResGFF::kStructs];
+    m_structCount = sizes[CResGFF::kStructs];
+    m_fields = file.m_sections[CResGFF::kFields];
+    m_fieldCount = sizes[CResGFF::kFields];
+    m_fieldIndices = file.m_sections[CResGFF::kFieldIndices];
+    m_fieldIndicesSize = file.GetSectionByteSize(CResGFF::kFieldIndices);
+    m_slots = file.GetLabelSlots(labels);
+    m_labelCount = sizes[CResGFF::kLabels];
+    const std::uint32_t slotCount = labels.GetCount();
+    m_everySlot = slotCount >= CResGFFLabelSet::kMaxLabels ? ~std::uint64_t{0} : (std::uint64_t{1} << slotCount) - 1;
+    m_fieldData = file.GetSectionReader(CResGFF::kFieldData);
+    m_listIndices = file.GetSectionReader(CResGFF::kListIndices);
 }
 
 // ---------------------------------------------------------------------------

@@ -206,6 +206,7 @@ protected:
 
 private:
     friend class CResGFFFieldView;
+    friend class CResGFFFieldViewer;
 
     // The six sections in file order.
     enum Section : int {

@@ -13,6 +13,7 @@
 // lets its data go.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -155,7 +156,7 @@ public:
     }
 
 private:
-    friend class CResGFF;
+    friend class CResGFFFieldViewer;
 
     static constexpr std::uint32_t kWordSize = 4;
 
@@ -199,4 +200,98 @@ private:
     ByteReader m_fieldData;
     ByteReader m_listIndices;
     std::uint32_t m_structCount = 0;
+};
+
+// One label set's walk over one file, set up once for struct after struct:
+// a loader viewing every element of its lists makes one per set and views
+// each struct with it (CResGFF::ViewFields makes one for a single struct).
+// It points into the file's sections and the set's slots: it is used before
+// the file changes and while the set is used with no other file.
+class CResGFFFieldViewer {
+public:
+    CResGFFFieldViewer(const CResGFF& file, const CResGFFLabelSet& labels);
+    CResGFFFieldViewer(const CResGFFFieldViewer&) = delete;
+    CResGFFFieldViewer& operator=(const CResGFFFieldViewer&) = delete;
+
+    // Walks the struct's fields once into the view, which then reads the
+    // fields of the set's labels by slot. False, with a view that finds
+    // nothing, for an index that names no struct.
+    bool View(std::uint32_t structIndex, CResGFFFieldView& view) const
+    {
+        view.m_present = 0;
+        if (structIndex >= m_structCount) {
+            view.m_fieldData = ByteReader();
+            view.m_listIndices = ByteReader();
+            view.m_structCount = 0;
+            return false;
+        }
+        view.m_fieldData = m_fieldData;
+        view.m_listIndices = m_listIndices;
+        view.m_structCount = m_structCount;
+        const std::uint8_t* const entry = m_structs + std::uint64_t{structIndex} * kStructEntrySize;
+        const std::uint32_t data = ByteReader::LoadU32(entry + kWordSize);
+        const std::uint32_t fieldCount = ByteReader::LoadU32(entry + 2 * kWordSize);
+        std::uint64_t present = 0;
+        // A struct of one field holds that field's index itself; only larger
+        // structs have an array in the field-indices section, of which only
+        // the part inside the section can be read.
+        if (fieldCount == 1) {
+            Take(data, present, view);
+        } else if (fieldCount > 1 && data < m_fieldIndicesSize) {
+            const std::uint8_t* const indices = m_fieldIndices + data;
+            const std::uint64_t inSection = (m_fieldIndicesSize - data) / kWordSize;
+            const auto readable = static_cast<std::uint32_t>(std::min<std::uint64_t>(fieldCount, inSection));
+            // Once every label has its field, no later field can change the
+            // view.
+            for (std::uint32_t position = 0; position < readable && present != m_everySlot; ++position) {
+                if (!Take(ByteReader::LoadU32(indices + std::uint64_t{position} * kWordSize), present, view)) {
+                    break;
+                }
+            }
+        }
+        view.m_present = present;
+        return true;
+    }
+
+private:
+    static constexpr std::uint32_t kWordSize = 4;
+    static constexpr std::uint32_t kStructEntrySize = 12;
+    static constexpr std::uint32_t kFieldEntrySize = 12;
+
+    // Puts the field into the view when it is the first of a label of the
+    // set; false when it cannot be read, which ends the walk, as a search
+    // ends there: no field after it can be reached.
+    bool Take(std::uint32_t fieldIndex, std::uint64_t& present, CResGFFFieldView& view) const
+    {
+        if (fieldIndex >= m_fieldCount) {
+            return false;
+        }
+        const std::uint8_t* const field = m_fields + std::uint64_t{fieldIndex} * kFieldEntrySize;
+        const std::uint32_t label = ByteReader::LoadU32(field + kWordSize);
+        if (label >= m_labelCount) {
+            return false;
+        }
+        const std::uint32_t slot = m_slots[label];
+        // The first field of a label is the one a read finds.
+        if (slot != CResGFFLabelSet::kNoSlot && ((present >> slot) & 1) == 0) {
+            present |= std::uint64_t{1} << slot;
+            view.m_fields[slot] = {ByteReader::LoadU32(field), ByteReader::LoadU32(field + 2 * kWordSize)};
+        }
+        return true;
+    }
+
+    // Null with a count of 0 when the file holds no such section.
+    const std::uint8_t* m_structs = nullptr;
+    std::uint32_t m_structCount = 0;
+    const std::uint8_t* m_fields = nullptr;
+    std::uint32_t m_fieldCount = 0;
+    const std::uint8_t* m_fieldIndices = nullptr;
+    std::uint64_t m_fieldIndicesSize = 0;
+    // Per label index of the file, its slot in the set.
+    const std::uint8_t* m_slots = nullptr;
+    std::uint32_t m_labelCount = 0;
+    // The bits of the set's slots.
+    std::uint64_t m_everySlot = 0;
+    ByteReader m_fieldData;
+    ByteReader m_listIndices;
 };

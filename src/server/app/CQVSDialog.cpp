@@ -87,12 +87,12 @@ float ReadFiniteFloat(const CResGFFFieldView& fields, std::uint32_t slot)
 // Calls read with the index and the view of each element of the list that
 // can be read.
 template <typename Read>
-void ForEachElement(const CResGFF& file, const CResGFFListView& list, const CResGFFLabelSet& labels, Read read)
+void ForEachElement(const CResGFFFieldViewer& viewer, const CResGFFListView& list, Read read)
 {
     CResGFFFieldView fields;
     for (std::uint32_t index = 0; index < list.GetCount(); ++index) {
         CResGFFStruct element;
-        if (list.GetItem(index, element) && file.ViewFields(element, labels, fields)) {
+        if (list.GetItem(index, element) && viewer.View(element.index, fields)) {
             read(index, fields);
         }
     }
@@ -102,22 +102,22 @@ void ForEachElement(const CResGFF& file, const CResGFFListView& list, const CRes
 // reads each element that can be read into its place; the list is bounded
 // by the file, whose reader checked every list against its data.
 template <typename Values, typename Read>
-void ReadElements(const CResGFF& file, const CResGFFFieldView& parent, std::uint32_t slot,
-                  const CResGFFLabelSet& labels, Values& values, Read read)
+void ReadElements(const CResGFFFieldViewer& viewer, const CResGFFFieldView& parent, std::uint32_t slot,
+                  Values& values, Read read)
 {
     CResGFFListView list;
     parent.ReadList(slot, list);
     values.clear();
     values.resize(list.GetCount());
-    ForEachElement(file, list, labels,
+    ForEachElement(viewer, list,
                    [&](std::uint32_t index, const CResGFFFieldView& fields) { read(values[index], fields); });
 }
 template <typename Links>
-void ReadLinks(const CResGFF& file, const CResGFFFieldView& parent, std::uint32_t slot, bool displayFlag,
-               Links& links)
+void ReadLinks(const CResGFFFieldViewer& viewer, const CResGFFFieldView& parent, std::uint32_t slot,
+               bool displayFlag, Links& links)
 {
     bool found = false;
-    ReadElements(file, parent, slot, kLinkSet, links, [&](CQVSDialogLink& link, const CResGFFFieldView& fields) {
+    ReadElements(viewer, parent, slot, links, [&](CQVSDialogLink& link, const CResGFFFieldView& fields) {
         fields.ReadResName(kLinkActive, link.condition, kFoldedName);
         link.index = fields.ReadUInt32(kLinkIndex, found, 0);
         if (displayFlag) {
@@ -137,17 +137,46 @@ bool LinksWithin(const Links& links, std::size_t count)
     return true;
 }
 
+// The walks of the conversation's kinds of struct over its file.
+struct DialogViewers {
+    explicit DialogViewers(const CResGFF& file)
+        : nodes(file, kNodeSet), links(file, kLinkSet), animations(file, kAnimationSet), stunts(file, kStuntSet)
+    {
+    }
+
+    CResGFFFieldViewer nodes;
+    CResGFFFieldViewer links;
+    CResGFFFieldViewer animations;
+    CResGFFFieldViewer stunts;
+};
+
 // Reads the nodes of the list with their links.
-void ReadNodes(const CResGFF& file, const CResGFFFieldView& root, std::uint32_t slot, std::uint32_t linksSlot,
-               bool entryNodes, std::uint32_t defaultDelay, std::pmr::monotonic_buffer_resource& arena,
-               std::vector<CQVSDialogNode>& nodes)
+void ReadNodes(const DialogViewers& viewers, const CResGFFFieldView& root, std::uint32_t slot,
+               std::uint32_t linksSlot, bool entryNodes, std::uint32_t defaultDelay,
+               std::pmr::monotonic_buffer_resource& arena, std::vector<CQVSDialogNode>& nodes)
 {
-    ReadElements(file, root, slot, kNodeSet, nodes, [&](CQVSDialogNode& node, const CResGFFFieldView& fields) {
-        node.Load(file, fields, arena, defaultDelay);
+    ReadElements(viewers.nodes, root, slot, nodes, [&](CQVSDialogNode& node, const CResGFFFieldView& fields) {
+        node.Load(viewers.animations, fields, arena, defaultDelay);
         node.LoadCamera(fields);
         node.links = CQVSDialogList<CQVSDialogLink>(CQVSDialogAllocator<CQVSDialogLink>(&arena));
-        ReadLinks(file, fields, linksSlot, entryNodes, node.links);
+        ReadLinks(viewers.links, fields, linksSlot, entryNodes, node.links);
     });
+}
+
+// Copies the characters without a library call for the short lengths
+// of a line of conversation: blocks of 16, the last one overlapping the one
+// before it, neither side touched outside its length.
+void CopyChars(char* to, const char* from, std::uint32_t length)
+{
+    constexpr std::uint32_t kBlock = 16;
+    if (length < kBlock) {
+        std::memcpy(to, from, length);
+        return;
+    }
+    for (std::uint32_t offset = 0; offset + kBlock < length; offset += kBlock) {
+        std::memcpy(to + offset, from + offset, kBlock);
+    }
+    std::memcpy(to + length - kBlock, from + length - kBlock, kBlock);
 }
 
 // The node's text with its forms and their characters in one block of the
@@ -191,7 +220,7 @@ void ReadNodeText(const CResGFFFieldView& fields, std::pmr::monotonic_buffer_res
     char* chars = reinterpret_cast<char*>(block + formBytes);
     std::uint32_t index = 0;
     const auto keep = [&](std::int32_t id, const char* from, std::uint32_t length) {
-        std::memcpy(chars, from, length);
+        CopyChars(chars, from, length);
         forms[index++] = {id, chars, length};
         chars += length;
     };
@@ -219,8 +248,8 @@ CExoLocText CQVSDialogText::ToLocText() const
     return value;
 }
 
-void CQVSDialogNode::Load(const CResGFF& file, const CResGFFFieldView& fields, std::pmr::monotonic_buffer_resource& arena,
-                          std::uint32_t defaultDelay)
+void CQVSDialogNode::Load(const CResGFFFieldViewer& animationViewer, const CResGFFFieldView& fields,
+                          std::pmr::monotonic_buffer_resource& arena, std::uint32_t defaultDelay)
 {
     bool found = false;
     fields.ReadText(kNodeSpeaker, speaker);
@@ -239,7 +268,7 @@ void CQVSDialogNode::Load(const CResGFF& file, const CResGFFFieldView& fields, s
     fields.ReadList(kNodeAnimList, animationList);
     animations = CQVSDialogList<CQVSDialogAnimation>(CQVSDialogAllocator<CQVSDialogAnimation>(&arena));
     animations.reserve(animationList.GetCount());
-    ForEachElement(file, animationList, kAnimationSet, [&](std::uint32_t, const CResGFFFieldView& element) {
+    ForEachElement(animationViewer, animationList, [&](std::uint32_t, const CResGFFFieldView& element) {
         CQVSDialogAnimation& animation = animations.emplace_back();
         element.ReadText(kAnimationParticipant, animation.participant);
         animation.animation = element.ReadUInt16(kAnimationAnimation, found, 0);
@@ -392,14 +421,15 @@ bool CQVSDialog::Load(const CResGFF& file, std::int32_t withReplies)
         link->AdjustConversationBusyCount(1);
     }
 
-    ReadNodes(file, root, kRootEntryList, kNodeRepliesList, true, delayEntry, arena, entries);
+    const DialogViewers viewers(file);
+    ReadNodes(viewers, root, kRootEntryList, kNodeRepliesList, true, delayEntry, arena, entries);
     if (withReplies != 0) {
-        ReadNodes(file, root, kRootReplyList, kNodeEntriesList, false, delayReply, arena, replies);
+        ReadNodes(viewers, root, kRootReplyList, kNodeEntriesList, false, delayReply, arena, replies);
     }
-    ReadLinks(file, root, kRootStartingList, false, startingList);
+    ReadLinks(viewers.links, root, kRootStartingList, false, startingList);
     CResGFFListView stuntList;
     root.ReadList(kRootStuntList, stuntList);
-    ForEachElement(file, stuntList, kStuntSet, [&](std::uint32_t, const CResGFFFieldView& element) {
+    ForEachElement(viewers.stunts, stuntList, [&](std::uint32_t, const CResGFFFieldView& element) {
         CQVSDialogStunt& stunt = stunts.emplace_back();
         element.ReadText(kStuntParticipant, stunt.participant);
         element.ReadResName(kStuntModel, stunt.model, !kFoldedName);

@@ -29,6 +29,7 @@
 
 class CResGFF;
 class CResGFFFieldView;
+class CResGFFFieldViewer;
 class CQVSObject;
 struct ConversationAnimationView;
 
@@ -161,10 +162,11 @@ struct CQVSDialogNode {
     std::int32_t shownPosition = -1;
 
     // The node's fields of the file's struct, viewed with the loader's
-    // node labels, its text and lists kept in the arena; the default delay
-    // stands in for a "Delay" of kDefaultDelay.
-    void Load(const CResGFF& file, const CResGFFFieldView& fields, std::pmr::monotonic_buffer_resource& arena,
-              std::uint32_t defaultDelay);
+    // node labels, its animations walked with the viewer of their labels,
+    // its text and lists kept in the arena; the default delay stands in for
+    // a "Delay" of kDefaultDelay.
+    void Load(const CResGFFFieldViewer& animationViewer, const CResGFFFieldView& fields,
+              std::pmr::monotonic_buffer_resource& arena, std::uint32_t defaultDelay);
     void LoadCamera(const CResGFFFieldView& fields);
 };
 
