@@ -1415,7 +1415,8 @@ std::uint32_t FindFieldEntry(const std::string& bytes, const std::string& label)
 // every other, a label twice (the first field counts), one stored at two
 // label indices, texts, names and localised texts whose data leaves the
 // section or does not fill it, a list element naming no struct, and a
-// struct whose walk ends at a label index past the labels.
+// struct whose walk ends at a label index past the labels; one viewer
+// reused over struct after struct.
 TEST_F(CResGFFTest, AFieldViewReadsEveryLabelAsTheFileDoes)
 {
     const std::unique_ptr<CResGFF> every = Open("viewevery", EveryTypeFile());
@@ -1484,6 +1485,19 @@ TEST_F(CResGFFTest, AFieldViewReadsEveryLabelAsTheFileDoes)
     EXPECT_FALSE(view.Has(ViewedSlot("Last")));
     EXPECT_FALSE(hazards->ViewFields(CResGFFStruct{99}, kViewedSet, view));
     EXPECT_FALSE(view.Has(ViewedSlot("Value")));
+    // One viewer walks struct after struct into one view, each struct as
+    // if alone: nothing of the struct before stays.
+    const CResGFFFieldViewer viewer(*hazards, kViewedSet);
+    ASSERT_TRUE(viewer.View(top.index, view));
+    ASSERT_TRUE(viewer.View(inner.index, view));
+    EXPECT_EQ(view.ReadInt32(ViewedSlot("Value"), found, 0), 5);
+    EXPECT_FALSE(view.Has(ViewedSlot("Twice")));
+    EXPECT_FALSE(viewer.View(99, view));
+    EXPECT_FALSE(view.Has(ViewedSlot("Value")));
+    ASSERT_TRUE(viewer.View(top.index, view));
+    EXPECT_EQ(view.ReadInt32(ViewedSlot("Twice"), found, 0), 1);
+    ASSERT_TRUE(view.ReadList(ViewedSlot("Dangling"), list));
+    EXPECT_EQ(list.GetCount(), 2u);
 }
 
 // One set serves files whose labels lie at other indices, alternately, and
