@@ -31,7 +31,7 @@ endfunction()
 # Tests run headless: SDL's offscreen video driver, no audio device, and a
 # private home so that preferences and documents never touch the user's.
 function(zel_test name folder)
-  cmake_parse_arguments(ARG "RECURSIVE" "SHARDS" "DEPS;EXCLUDE;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSIVE" "SHARDS" "DEPS;EXCLUDE;EXTRA;ALONE" ${ARGN})
   if(ARG_RECURSIVE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     foreach(excluded ${ARG_EXCLUDE})
@@ -58,10 +58,24 @@ function(zel_test name folder)
   # program prints the seed that repeats a failing order. SHARDS splits a
   # long program into that many entries, each running its share of the
   # tests, so that no entry nears the time limit and they run side by side.
+  # ALONE names test suites too long to share a shard: each runs as its own
+  # entry, <name>.<suite>, with a time limit of its own, and no shard runs
+  # it.
   if(ARG_SHARDS)
+    set(filter "")
+    foreach(suite ${ARG_ALONE})
+      string(APPEND filter ":${suite}.*")
+      add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_brief=1 --gtest_filter=${suite}.*)
+      set_tests_properties(${name}.${suite} PROPERTIES ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}" TIMEOUT 600)
+    endforeach()
+    set(shardArguments --gtest_brief=1 --gtest_shuffle)
+    if(filter)
+      string(SUBSTRING "${filter}" 1 -1 filter)
+      list(APPEND shardArguments --gtest_filter=-${filter})
+    endif()
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
-      add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1 --gtest_shuffle)
+      add_test(NAME ${name}.${shard} COMMAND ${name} ${shardArguments})
       set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
         "${ZEL_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()

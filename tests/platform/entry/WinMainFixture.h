@@ -403,6 +403,9 @@ public:
     // traveller's game in the first module.
     bool startTravellersGame = true;
     NewGameClicks newGame;
+    // How long the program may run before the test is failed and the
+    // program ended.
+    std::chrono::seconds runCap{150};
     Zel::Test::MicrosecondTimeSource time;
 
     void GetExtraCommandLine(std::string&) override {}
@@ -465,13 +468,14 @@ public:
 
 private:
     // A test whose step never ends the program (the area it waits for never
-    // shows, say) fails after two and a half minutes instead of running on.
+    // shows, say) fails after its cap, two and a half minutes unless it sets
+    // another, instead of running on.
     bool RanTooLong()
     {
         const auto now = std::chrono::steady_clock::now();
         if (m_firstPump == std::chrono::steady_clock::time_point{})
             m_firstPump = now;
-        if (m_stopped || now - m_firstPump < std::chrono::seconds(150))
+        if (m_stopped || now - m_firstPump < runCap)
             return m_stopped;
         m_stopped = true;
         ADD_FAILURE() << "the program ran " << Zel::GetFramesDrawn() << " frames without the test ending it";

@@ -1,0 +1,810 @@
+// The main road played through the program in one sitting, from its entry
+// by the player's own mouse and keys alone: the title, a new character made
+// and named, the load screen, the quay, the walk to the harbourmaster and
+// his talk with its fade, a fight with the wrecker to his fall, the basket's
+// stim in the pack with its description, the level-up the fight earned, a
+// save, and the save loaded over the game, which comes back as it was
+// saved. Each step's screenshot is checked at points the step knows.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WinMainFixture.h"
+#include "datatools/GuiFrontEndData.h"
+#include "datatools/GuiScreensData.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "gui/frontend/CQVGuiAbilitiesCharGen.h"
+#include "gui/frontend/CQVGuiFeatsCharGen.h"
+#include "gui/frontend/CQVGuiInGameOptions.h"
+#include "gui/frontend/CQVGuiLevelUpCharGen.h"
+#include "gui/frontend/CQVGuiLevelUpPanel.h"
+#include "gui/frontend/CQVGuiMainCharGen.h"
+#include "gui/frontend/CQVGuiSaveLoad.h"
+#include "gui/frontend/CQVGuiSaveNamePanel.h"
+#include "gui/frontend/CQVGuiSkillsCharGen.h"
+#include "gui/hud/CQVGuiDialogCinematic.h"
+#include "gui/hud/CQVGuiDialogLetterbox.h"
+#include "gui/hud/CQVGuiDialogTop.h"
+#include "gui/ingame/CQVGuiContainer.h"
+#include "gui/ingame/CQVGuiFade.h"
+#include "gui/ingame/CQVGuiInGameCharacter.h"
+#include "gui/ingame/CQVGuiInGameInventory.h"
+#include "gui/ingame/CQVGuiInGameItemEntry.h"
+#include "gui/ingame/CQVGuiInGameMenu.h"
+#include "gui/ingame/CQVGuiLoadScreen.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
+#include "gui/ingame/CQVGuiMessageBox.h"
+#include "gui/ingame/CQVGuiSkillInfoBox.h"
+#include "gui/ingame/CQVGuiStatusSummary.h"
+#include "platform/WinRuntime.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CQVSQuestJournal.h"
+#include "server/app/CQVScriptGlobals.h"
+#include "server/combat/CQVItemRepository.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Zel::EntryTest;
+
+// The character's name, typed into the name step.
+constexpr const char* kTypedName = "Tamsin Vell";
+
+CQVGuiExtent OnScreen(const CQVGuiPanel& panel, const CQVGuiControl& control)
+{
+    const CQVGuiExtent place = panel.GetScreenRect();
+    const CQVGuiExtent extent = control.GetExtent();
+    return {place.left + extent.left, place.top + extent.top, extent.width, extent.height};
+}
+
+std::array<int, 2> MiddleOf(const CQVGuiExtent& box)
+{
+    return {box.left + box.width / 2, box.top + box.height / 2};
+}
+
+// Near the colour, given as red, green, blue, in a screenshot's pixel (blue,
+// green, red).
+bool Near(const std::array<int, 3>& bgr, const std::array<std::uint8_t, 3>& rgb, int within = 14)
+{
+    return std::abs(bgr[2] - rgb[0]) < within && std::abs(bgr[1] - rgb[1]) < within &&
+           std::abs(bgr[0] - rgb[2]) < within;
+}
+
+// How many pixels of the rectangle are lit: their channels add up past the
+// figure.
+int LitPixels(const std::string& tga, const CQVGuiExtent& box, int above)
+{
+    int lit = 0;
+    for (int y = box.top; y < box.top + box.height; ++y)
+        for (int x = box.left; x < box.left + box.width; ++x) {
+            const std::array<int, 3> pixel = ShotPixel(tga, x, y);
+            lit += pixel[0] + pixel[1] + pixel[2] > above ? 1 : 0;
+        }
+    return lit;
+}
+
+class MainRoadProgramTest : public WinMainTest {
+protected:
+    void SetUp() override
+    {
+        WinMainTest::SetUp();
+        Zel::SetBundleResourceFolder("");
+        char path[Zel::kMaxPathBuffer];
+        ASSERT_TRUE(Zel::TranslateWindowsPathChecked("{kApplicationSupportFolderType}\\saves", path, sizeof path));
+        m_saves = path;
+        std::error_code ignored;
+        fs::remove_all(m_saves, ignored);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(m_saves, ignored);
+        WinMainTest::TearDown();
+    }
+
+    fs::path m_saves;
+};
+
+// What the road saw, checked once the program has ended.
+struct RoadSeen {
+    std::map<std::string, std::string> shots;
+    std::string typedName;
+    std::string playedName;
+    std::int32_t loadBar = -1;
+    CQVGuiExtent nameBox{};
+    std::array<int, 2> travellerAt{};
+    std::array<int, 2> harbourmasterAt{};
+    // The talk.
+    std::vector<std::string> lines;
+    CQVGuiExtent topBar{};
+    bool fadeSeen = false;
+    Vector fadeColour{};
+    std::int32_t summaries = 0;
+    // The fight.
+    std::int32_t wreckerHitPointsBefore = -1;
+    std::int32_t wreckerHitPointsHit = -1;
+    std::string floatingNumber;
+    std::array<int, 2> floatingAt{};
+    bool wreckerDown = false;
+    // The basket's stim in the pack.
+    std::string stimDescription;
+    CQVGuiExtent descriptionPane{};
+    // The level-up.
+    std::int32_t levelBefore = 0;
+    std::int32_t levelAfter = 0;
+    CQVGuiExtent levelUpTitle{};
+    // The save and the load.
+    Vector savedAt{};
+    std::int32_t savedHitPoints = -1;
+    std::int8_t savedMood = -1;
+    std::int32_t savedQuest = -1;
+    Vector loadedAt{};
+    bool saved = false;
+    std::string loadQuestion;
+    std::int32_t loadedHitPoints = -2;
+    std::int8_t loadedMood = -2;
+    std::int32_t loadedQuest = -2;
+    std::array<int, 2> loadedTravellerAt{};
+};
+
+// The player's road: one stage a step, each acting on what the program
+// shows, the screenshots named by the step.
+enum class Stage {
+    Title, NewGame, ClassFirst, ClassSecond, Quick, PortraitStep, PortraitAccept, NameStep, NameBox, NameType,
+    NameShot, NameAccept, Play,
+    Quay, QuayShot,
+    HarbourmasterOver, HarbourmasterSelect, HarbourmasterTalk,
+    TalkReplies, TalkShot, Vow, Fade, Thanks, TalkOver,
+    WreckerSelect, WreckerAttack, WreckerHit, FightShot, WreckerDown,
+    BasketOver, BasketSelect, BasketOpen, BasketTake, PackOpen, StimText, PackShot,
+    SheetTab, LevelUp, LevelSteps, LevelScreen, LevelShot, LevelFinish, Levelled,
+    OptionsTab, SaveButton, NewSlot, SaveSlot, SaveName, Saved, LoadButton, LoadSlot, LoadLoad, Loaded, LoadedShot,
+    Done
+};
+
+TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAgain)
+{
+    const GuiDisplay display;
+    m_hooks.startTravellersGame = false;
+    m_hooks.passToGameHooks = true;
+    // A tenth of a second a frame.
+    m_hooks.pumpMicroseconds = 100000;
+    // The road takes minutes: its own cap (and its own test entry).
+    m_hooks.runCap = std::chrono::seconds(540);
+    Stage stage = Stage::Title;
+    std::uint64_t stageFrame = 0;
+    const auto next = [&](Stage to) {
+        stage = to;
+        stageFrame = Zel::GetFramesDrawn();
+    };
+    const auto framesIn = [&] { return Zel::GetFramesDrawn() - stageFrame; };
+    RoadSeen seen;
+    TimedMouse mouse;
+    // A screenshot under the step's name, asked for now and read two frames
+    // later; true once read.
+    std::string pendingShot;
+    std::uint64_t shotAsked = 0;
+    const auto shoot = [&](CClientExoApp& client, const std::string& name) {
+        if (pendingShot.empty()) {
+            pendingShot = name;
+            shotAsked = Zel::GetFramesDrawn();
+            client.RequestScreenshot(CExoText(("{kApplicationSupportFolderType}\\road" + name).c_str()));
+            return false;
+        }
+        if (Zel::GetFramesDrawn() < shotAsked + 2)
+            return false;
+        seen.shots[name] = TakeScreenshotFile("{kApplicationSupportFolderType}\\road" + name);
+        pendingShot.clear();
+        return true;
+    };
+    // A click on a control of a panel, once the panel is up and has stood
+    // for a few frames.
+    const auto clickOn = [&](const CQVGuiPanel* panel, const CQVGuiControl& control, Stage to) {
+        if (panel == nullptr || panel->HasFlags(CQVGuiPanelFlags::kDeletePending) || framesIn() < 4)
+            return false;
+        const std::array<int, 2> at = MiddleOf(OnScreen(*panel, control));
+        mouse.MoveAndPress(at[0], at[1]);
+        next(to);
+        return true;
+    };
+    // A click on a row of a list box of a panel.
+    const auto clickRow = [&](const CQVGuiPanel& panel, const CQVGuiListBox& list, const CQVGuiControl& row, Stage to) {
+        if (framesIn() < 4)
+            return;
+        const CQVGuiExtent at = OnScreen(panel, list);
+        const CQVGuiExtent place = row.GetExtent();
+        mouse.MoveAndPress(at.left + place.left + place.width / 2, at.top + place.top + place.height / 2);
+        next(to);
+    };
+    // A click on a reply row of the talk.
+    const auto clickReply = [&](CQVGuiDialogCinematic& cinematic, std::int32_t row) {
+        IosDialogReplies& list = cinematic.GetTopPanel().GetTouchList();
+        const CQVGuiExtent panel = cinematic.GetTopPanel().GetScreenRect();
+        mouse.MoveAndPress(panel.left + list.GetExtent().left + list.GetExtent().width / 2,
+                           panel.top + list.GetRowTop(row) + IosDialogReplies::kRowHeight / 2);
+    };
+    // Two clicks on an object of the quay: the first selects it, the second,
+    // on the target, takes its first action. Point is where it shows.
+    const auto pointAt = [&](CClientExoApp& client, const char* tag, float height) -> std::optional<std::array<int, 2>> {
+        CQVCObject* const object = FindCopyByTag(client, tag);
+        if (object == nullptr)
+            return std::nullopt;
+        return WindowPointOf(client, object->GetPosition() + Vector{0.0f, 0.0f, height});
+    };
+    std::uint64_t summaryClicked = 0;
+    bool screenRecommended = false;
+    const std::string saveName = "Harbour";
+    // The load screen, read at every pump: the frames of the load draw it.
+    m_hooks.observe = [&] {
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        const CQVGuiLoadScreen* const screen =
+            client != nullptr && client->GetGuiDirector() != nullptr ? client->GetGuiDirector()->GetLoadScreen()
+                                                                     : nullptr;
+        if (stage != Stage::Quay || seen.loadBar >= 0 || screen == nullptr || !client->IsLoadScreenShown() ||
+            screen->GetProgressBar().GetCurrentValue() < 40)
+            return;
+        seen.loadBar = screen->GetProgressBar().GetCurrentValue();
+        client->RequestScreenshot(CExoText("{kApplicationSupportFolderType}\\roadload"));
+    };
+    m_hooks.step = [&] {
+        if (stage == Stage::Done || Zel::GetFramesDrawn() >= 6000) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        if (seen.loadBar >= 0 && seen.shots["load"].empty())
+            seen.shots["load"] = TakeScreenshotFile("{kApplicationSupportFolderType}\\roadload");
+        if (mouse.PushDue())
+            return;
+        CClientExoApp* const client = GetHostClient();
+        if (client == nullptr || client->GetGuiDirector() == nullptr)
+            return;
+        CQVGuiDirector& gui = *client->GetGuiDirector();
+        CQVGuiPanel* const top = gui.GetTopModalPanel();
+        const std::optional<RunningGame> game = FindRunningGame();
+        CQVGuiInGameDirector* const inGame = client->GetInGameGuiDirector();
+        CQVGuiMainInterface* const hud = inGame != nullptr ? inGame->GetMainInterfacePanel() : nullptr;
+        CQVGuiInGameMenu* const bar = FindListedPanel<CQVGuiInGameMenu>(*client);
+        auto* const cinematic =
+            inGame != nullptr ? dynamic_cast<CQVGuiDialogCinematic*>(inGame->GetCurrentDialog()) : nullptr;
+        CQVSModule* const module = game ? game->server->GetModule() : nullptr;
+        CQVSCreature* const harbourmaster =
+            module != nullptr ? game->server->FindCreature(module->GetObjectByTag(CExoText("tw_harbourmaster"), 0)) : nullptr;
+        CQVSCreature* const wrecker =
+            module != nullptr ? game->server->FindCreature(module->GetObjectByTag(CExoText("tw_wrecker"), 0)) : nullptr;
+        std::int8_t mood = -1;
+        if (game && game->server->GetScriptGlobals() != nullptr)
+            game->server->GetScriptGlobals()->GetNumber(CExoText("Lamplighter_Mood"), mood);
+        const auto questState = [&] {
+            return game->server->GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps"));
+        };
+        const auto page = [&](std::int32_t index) { return inGame != nullptr ? inGame->GetMenuPage(index) : nullptr; };
+        // The status summary comes up over the game with the news (the
+        // journal, experience, credits): its OK, as the player reads it.
+        if (auto* const summary = dynamic_cast<CQVGuiStatusSummary*>(top)) {
+            if (summaryClicked + 8 < Zel::GetFramesDrawn() && framesIn() >= 4) {
+                const std::array<int, 2> at = MiddleOf(OnScreen(*summary, summary->GetOkButton()));
+                mouse.MoveAndPress(at[0], at[1]);
+                summaryClicked = Zel::GetFramesDrawn();
+                ++seen.summaries;
+            }
+            return;
+        }
+        switch (stage) {
+        // ---- The title and a new character.
+        case Stage::Title: {
+            auto* const menu = dynamic_cast<CQVGuiMainMenu*>(client->GetCore()->mainMenu);
+            if (menu == nullptr || !menu->IsInputEnabled())
+                return;
+            if (shoot(*client, "title"))
+                next(Stage::NewGame);
+            return;
+        }
+        case Stage::NewGame:
+            if (auto* const menu = dynamic_cast<CQVGuiMainMenu*>(client->GetCore()->mainMenu))
+                clickOn(menu, menu->GetNewGameButton(), Stage::ClassFirst);
+            return;
+        case Stage::ClassFirst:
+        case Stage::ClassSecond:
+            // The third ready character, a soldier: a tap selects him, a
+            // second opens character generation.
+            if (CQVGuiClassSelection* const selection = FindListedPanel<CQVGuiClassSelection>(*client))
+                clickOn(selection, selection->GetClassButton(2),
+                        stage == Stage::ClassFirst ? Stage::ClassSecond : Stage::Quick);
+            return;
+        case Stage::Quick:
+            if (auto* const choice = dynamic_cast<CQVGuiQuickOrCustomPanel*>(top))
+                clickOn(choice, choice->GetQuickButton(), Stage::PortraitStep);
+            return;
+        case Stage::PortraitStep:
+        case Stage::NameStep:
+        case Stage::Play: {
+            auto* const quick = dynamic_cast<CQVGuiQuickPanel*>(top);
+            const std::int32_t step = stage == Stage::PortraitStep ? 0 : stage == Stage::NameStep ? 1 : 2;
+            if (quick != nullptr && quick->GetStep() == step)
+                clickOn(quick, quick->GetSteps().GetStep(step).button,
+                        stage == Stage::PortraitStep ? Stage::PortraitAccept
+                        : stage == Stage::NameStep   ? Stage::NameBox
+                                                     : Stage::Quay);
+            return;
+        }
+        case Stage::PortraitAccept:
+            if (auto* const portrait = dynamic_cast<CQVGuiPortraitCharGen*>(top))
+                clickOn(portrait, portrait->GetAcceptButton(), Stage::NameStep);
+            return;
+        case Stage::NameBox:
+            if (auto* const name = dynamic_cast<CQVGuiNameChargen*>(top)) {
+                seen.nameBox = OnScreen(*name, name->GetEditBox());
+                clickOn(name, name->GetEditBox(), Stage::NameType);
+            }
+            return;
+        case Stage::NameType:
+            if (framesIn() < 3)
+                return;
+            // The generated name goes, letter by letter, and the player's
+            // own takes its place.
+            for (int letter = 0; letter < CQVGuiNameChargen::kMaxNameLength + 2; ++letter)
+                PushKey(SDLK_BACKSPACE);
+            for (const char letter : std::string(kTypedName)) {
+                const char one[2] = {letter, '\0'};
+                PushKey(static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(letter))), one);
+            }
+            next(Stage::NameShot);
+            return;
+        case Stage::NameShot:
+            if (auto* const name = dynamic_cast<CQVGuiNameChargen*>(top); name != nullptr && framesIn() >= 3) {
+                seen.typedName = name->GetEditBox().GetText().GetBuffer().GetChars();
+                if (shoot(*client, "name"))
+                    next(Stage::NameAccept);
+            }
+            return;
+        case Stage::NameAccept:
+            if (auto* const name = dynamic_cast<CQVGuiNameChargen*>(top))
+                clickOn(name, name->GetAcceptButton(), Stage::Play);
+            return;
+        // ---- The quay.
+        case Stage::Quay:
+            if (!game || game->traveller == nullptr || DirectorOverTheQuay(client) == nullptr || framesIn() < 10)
+                return;
+            seen.playedName = game->traveller->GetStatistics().GetFullName().GetChars();
+            seen.travellerAt = WindowPointOf(*client, game->shown->GetPosition() + Vector{0.0f, 0.0f, 0.9f});
+            if (harbourmaster != nullptr)
+                seen.harbourmasterAt = WindowPointOf(*client, harbourmaster->GetPosition() + Vector{0.0f, 0.0f, 1.0f});
+            next(Stage::QuayShot);
+            return;
+        case Stage::QuayShot:
+            if (shoot(*client, "quay"))
+                next(Stage::HarbourmasterOver);
+            return;
+        // ---- The walk to the harbourmaster and his talk.
+        case Stage::HarbourmasterOver:
+        case Stage::HarbourmasterSelect: {
+            // The first click selects him, the second, on the target, walks
+            // the traveller up to him and begins his talk.
+            const bool first = stage == Stage::HarbourmasterOver;
+            const std::optional<std::array<int, 2>> at = pointAt(*client, "tw_harbourmaster", 1.0f);
+            if (!at || framesIn() < 4 || DirectorOverTheQuay(client) == nullptr)
+                return;
+            if (!first && client->GetCore()->selectedTarget != FindCopyByTag(*client, "tw_harbourmaster")->GetId())
+                return;
+            mouse.MoveAndPress((*at)[0], (*at)[1]);
+            next(first ? Stage::HarbourmasterSelect : Stage::HarbourmasterTalk);
+            return;
+        }
+        case Stage::HarbourmasterTalk:
+            if (inGame->GetConversationEntriesShown() < 1 || cinematic == nullptr)
+                return;
+            next(Stage::TalkReplies);
+            return;
+        case Stage::TalkReplies: {
+            const CQVGuiDialogLetterbox* const topBar = inGame->GetLetterbox(0);
+            const CQVGuiDialogLetterbox* const bottomBar = inGame->GetLetterbox(1);
+            if (cinematic == nullptr || topBar == nullptr || bottomBar == nullptr || !topBar->IsDone() ||
+                !bottomBar->IsDone() || cinematic->GetTopPanel().GetTouchList().GetRowCount() != 4)
+                return;
+            seen.lines.emplace_back(inGame->GetConversationLineText().GetChars());
+            seen.topBar = topBar->GetExtent();
+            next(Stage::TalkShot);
+            return;
+        }
+        case Stage::TalkShot:
+            if (!shoot(*client, "talk"))
+                return;
+            // "I will relight them for you.": the quest, and the lamp's gold
+            // fading off the screen.
+            clickReply(*cinematic, 0);
+            next(Stage::Vow);
+            return;
+        case Stage::Vow: {
+            CQVGuiFade* const fade = inGame->GetFadePanel();
+            if (fade == nullptr || !inGame->IsFading() || fade->GetElapsed() < CQVGuiFade::kRunningStartSeconds + 0.3f)
+                return;
+            seen.fadeSeen = true;
+            seen.fadeColour = inGame->GetFade().colour;
+            next(Stage::Fade);
+            return;
+        }
+        case Stage::Fade:
+            if (shoot(*client, "fade"))
+                next(Stage::Thanks);
+            return;
+        case Stage::Thanks:
+            // His thanks, with the farewell to tap.
+            if (cinematic == nullptr || cinematic->GetTopPanel().GetTouchList().GetRowCount() != 1 || inGame->IsFading() ||
+                framesIn() < 4)
+                return;
+            seen.lines.emplace_back(inGame->GetConversationLineText().GetChars());
+            clickReply(*cinematic, 0);
+            next(Stage::TalkOver);
+            return;
+        case Stage::TalkOver:
+            if (harbourmaster == nullptr || harbourmaster->GetDialog() != nullptr ||
+                inGame->GetConversationOwner() != kInvalidObjectId || DirectorOverTheQuay(client) == nullptr ||
+                framesIn() < 6)
+                return;
+            next(Stage::WreckerSelect);
+            return;
+        // ---- A fight with the wrecker.
+        case Stage::WreckerSelect: {
+            // He lurks by the ferry gate, out of sight from the
+            // harbourmaster's post: the next-target key picks him.
+            CQVCObject* const copy = FindCopyByTag(*client, "tw_wrecker");
+            if (copy == nullptr || wrecker == nullptr || hud == nullptr || framesIn() < 4)
+                return;
+            if (hud->GetSelectedTarget() == copy->GetId()) {
+                seen.wreckerHitPointsBefore = wrecker->GetHitPointsLeft(0);
+                next(Stage::WreckerAttack);
+                return;
+            }
+            if (framesIn() > 60) {
+                ADD_FAILURE() << "the next-target key never picked the wrecker";
+                next(Stage::Done);
+                return;
+            }
+            if (framesIn() % 4 == 0)
+                PushKey(SDLK_e, "e");
+            return;
+        }
+        case Stage::WreckerAttack: {
+            const CQVGuiTargetInfo& target = hud->GetTargetInfo();
+            if (!target.IsShown() || hud->GetSelectedTarget() != FindCopyByTag(*client, "tw_wrecker")->GetId() ||
+                framesIn() < 5)
+                return;
+            // The attack's icon in the first column of his box.
+            const CQVGuiExtent box = target.GetBox();
+            const CQVGuiExtent icon = target.GetColumn(0).GetIcon().GetExtent();
+            mouse.MoveAndPress(box.left + icon.left + icon.width / 2, box.top + icon.top + icon.height / 2);
+            next(Stage::WreckerHit);
+            return;
+        }
+        case Stage::WreckerHit: {
+            if (wrecker == nullptr || wrecker->GetHitPointsLeft(0) >= seen.wreckerHitPointsBefore)
+                return;
+            const ObjectId copy = FindCopyByTag(*client, "tw_wrecker")->GetId();
+            for (const auto& floaty : hud->GetFloatyTexts()) {
+                const std::string text = floaty->GetText().GetStyle().GetText().GetChars();
+                if (floaty->ObjectId == copy && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                    floaty->SecondsLeft > floaty->Duration - 0.5f) {
+                    seen.floatingNumber = text;
+                    seen.floatingAt = {floaty->GetExtent().left + floaty->GetExtent().width / 2,
+                                       floaty->GetExtent().top + floaty->GetExtent().height / 2};
+                }
+            }
+            if (seen.floatingNumber.empty())
+                return;
+            seen.wreckerHitPointsHit = wrecker->GetHitPointsLeft(0);
+            next(Stage::FightShot);
+            return;
+        }
+        case Stage::FightShot:
+            if (shoot(*client, "fight"))
+                next(Stage::WreckerDown);
+            return;
+        case Stage::WreckerDown:
+            if (game->traveller->GetHitPointsLeft(0) <= 0) {
+                ADD_FAILURE() << "the wrecker struck the traveller down";
+                next(Stage::Done);
+                return;
+            }
+            if (wrecker != nullptr && wrecker->IsDead() == 0)
+                return;
+            seen.wreckerDown = true;
+            next(Stage::BasketOver);
+            return;
+        // ---- The basket's stim, and the pack.
+        case Stage::BasketOver:
+        case Stage::BasketSelect: {
+            const std::optional<std::array<int, 2>> at = pointAt(*client, "tw_basket", 0.25f);
+            if (!at || framesIn() < 8 || DirectorOverTheQuay(client) == nullptr)
+                return;
+            mouse.MoveAndPress((*at)[0], (*at)[1]);
+            next(stage == Stage::BasketOver ? Stage::BasketSelect : Stage::BasketOpen);
+            return;
+        }
+        case Stage::BasketOpen:
+            if (auto* const basket = dynamic_cast<CQVGuiContainer*>(inGame->GetContainerPanel());
+                basket != nullptr && gui.HasPanel(basket) != 0)
+                clickOn(basket, basket->GetOkButton(), Stage::BasketTake);
+            return;
+        case Stage::BasketTake:
+            if (game->server->GetPartyState().GetPartyInventory().FindItemIdByTag(CExoText("tw_stim")) ==
+                    kInvalidObjectId ||
+                gui.HasPanel(inGame->GetContainerPanel()) != 0 || framesIn() < 4)
+                return;
+            PushKey(SDLK_i, "i");
+            next(Stage::PackOpen);
+            return;
+        case Stage::PackOpen: {
+            auto* const inventory = dynamic_cast<CQVGuiInGameInventory*>(page(CQVGuiInGameDirector::kInventoryPage));
+            if (inventory == nullptr || gui.HasPanel(inventory) == 0 || framesIn() < 4)
+                return;
+            CQVGuiListBox& list = inventory->GetItemList();
+            for (std::int32_t index = 0; index < list.GetItemCount(); ++index) {
+                auto* const row = dynamic_cast<CQVGuiInGameItemEntry*>(list.GetItem(index));
+                if (row != nullptr && row->GetCaption().GetStyle().GetText() == CExoText("Tide Stim")) {
+                    clickRow(*inventory, list, *row, Stage::StimText);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "the pack lists no stim";
+            next(Stage::Done);
+            return;
+        }
+        case Stage::StimText: {
+            auto* const inventory = dynamic_cast<CQVGuiInGameInventory*>(page(CQVGuiInGameDirector::kInventoryPage));
+            seen.stimDescription = inventory->GetDescription().GetText().GetStyle().GetText().GetChars();
+            if (seen.stimDescription.find("quayside stim") == std::string::npos && framesIn() < 30)
+                return;
+            seen.descriptionPane = OnScreen(*inventory, inventory->GetDescriptionList());
+            next(Stage::PackShot);
+            return;
+        }
+        case Stage::PackShot:
+            if (shoot(*client, "pack"))
+                next(Stage::SheetTab);
+            return;
+        // ---- The level the fight earned, step by step.
+        case Stage::SheetTab:
+            if (bar != nullptr && inGame->IsLevelUpAvailable()) {
+                seen.levelBefore = game->traveller->GetStatistics().GetTotalLevel(0);
+                clickOn(bar, bar->GetPageButton(CQVGuiInGameDirector::kCharacterPage), Stage::LevelUp);
+            }
+            return;
+        case Stage::LevelUp: {
+            auto* const sheet = dynamic_cast<CQVGuiInGameCharacter*>(page(CQVGuiInGameDirector::kCharacterPage));
+            if (sheet != nullptr && gui.HasPanel(sheet) != 0 && sheet->GetLevelUpButton().IsVisible() && framesIn() >= 6)
+                clickOn(sheet, sheet->GetLevelUpButton(), Stage::LevelSteps);
+            return;
+        }
+        case Stage::LevelSteps:
+        case Stage::LevelScreen:
+        case Stage::LevelFinish: {
+            auto* const sheet = dynamic_cast<CQVGuiInGameCharacter*>(page(CQVGuiInGameDirector::kCharacterPage));
+            CQVGuiLevelUpCharGen* const summary = sheet != nullptr ? sheet->GetLevelUpPanel() : nullptr;
+            CQVGuiLevelUpPanel* const steps = summary != nullptr ? summary->GetStepPanel() : nullptr;
+            const auto onTop = [&](const CQVGuiPanel* panel) { return panel != nullptr && top == panel && framesIn() >= 4; };
+            if (stage == Stage::LevelFinish) {
+                if (onTop(steps))
+                    clickOn(steps, steps->GetStep(CQVGuiLevelUpPanel::kFinish).button, Stage::Levelled);
+                return;
+            }
+            if (stage == Stage::LevelSteps) {
+                if (!onTop(steps))
+                    return;
+                const std::int32_t current = steps->GetCurrentStep();
+                if (current == CQVGuiLevelUpPanel::kFinish) {
+                    seen.levelUpTitle = OnScreen(*summary, summary->GetLabel(CQVGuiMainCharGen::kTitle));
+                    next(Stage::LevelShot);
+                    return;
+                }
+                screenRecommended = false;
+                clickOn(steps, steps->GetStep(current).button, Stage::LevelScreen);
+                return;
+            }
+            // A step's screen: its recommended choice, then accept, and OK to
+            // what it asks or lists; until the steps are on top again.
+            CQVGuiButton* recommended = nullptr;
+            CQVGuiButton* accept = nullptr;
+            if (auto* const skills = dynamic_cast<CQVGuiSkillsCharGen*>(top)) {
+                recommended = &skills->GetPage().GetRecommended();
+                accept = &skills->GetPage().GetAccept();
+            } else if (auto* const feats = dynamic_cast<CQVGuiFeatsCharGen*>(top)) {
+                recommended = &feats->GetPage().GetRecommended();
+                accept = &feats->GetPage().GetAccept();
+            } else if (auto* const abilities = dynamic_cast<CQVGuiAbilitiesCharGen*>(top)) {
+                recommended = &abilities->GetPage().GetRecommended();
+                accept = &abilities->GetPage().GetAccept();
+            } else if (auto* const box = dynamic_cast<CQVGuiMessageBox*>(top)) {
+                clickOn(box, box->GetOkButton(), Stage::LevelScreen);
+                return;
+            } else if (auto* const list = dynamic_cast<CQVGuiSkillInfoBox*>(top)) {
+                clickOn(list, list->GetOkButton(), Stage::LevelScreen);
+                return;
+            } else if (onTop(steps)) {
+                next(Stage::LevelSteps);
+                return;
+            }
+            if (accept != nullptr && clickOn(top, screenRecommended ? *accept : *recommended, Stage::LevelScreen))
+                screenRecommended = !screenRecommended;
+            return;
+        }
+        case Stage::LevelShot:
+            if (shoot(*client, "levelup"))
+                next(Stage::LevelFinish);
+            return;
+        case Stage::Levelled:
+            seen.levelAfter = game->traveller->GetStatistics().GetTotalLevel(0);
+            if (seen.levelAfter <= seen.levelBefore && framesIn() < 40)
+                return;
+            next(Stage::OptionsTab);
+            return;
+        // ---- A save, a walk away, and the save loaded again.
+        case Stage::OptionsTab:
+            if (bar != nullptr && inGame->IsInGameMenuOpen() && dynamic_cast<CQVGuiMessageBox*>(top) == nullptr &&
+                framesIn() >= 6)
+                clickOn(bar, bar->GetPageButton(CQVGuiInGameDirector::kOptionsPage), Stage::SaveButton);
+            return;
+        case Stage::SaveButton:
+        case Stage::LoadButton:
+            if (auto* const options = dynamic_cast<CQVGuiInGameOptions*>(page(CQVGuiInGameDirector::kOptionsPage));
+                options != nullptr && gui.HasPanel(options) != 0)
+                clickOn(options, stage == Stage::SaveButton ? options->GetSaveGameButton() : options->GetLoadGameButton(),
+                        stage == Stage::SaveButton ? Stage::NewSlot : Stage::LoadSlot);
+            return;
+        case Stage::NewSlot:
+        case Stage::LoadSlot:
+            if (auto* const screen = dynamic_cast<CQVGuiSaveLoad*>(top); screen != nullptr && framesIn() >= 4) {
+                // The new save's row heads the save list; the load list has
+                // the one save.
+                clickRow(*screen, screen->GetGamesList(), *screen->GetEntry(0),
+                         stage == Stage::NewSlot ? Stage::SaveSlot : Stage::LoadLoad);
+            }
+            return;
+        case Stage::SaveSlot:
+        case Stage::LoadLoad:
+            if (auto* const screen = dynamic_cast<CQVGuiSaveLoad*>(top)) {
+                if (stage == Stage::SaveSlot) {
+                    seen.savedAt = game->traveller->GetPosition();
+                    seen.savedHitPoints = game->traveller->GetHitPointsLeft(0);
+                    seen.savedMood = mood;
+                    seen.savedQuest = questState();
+                }
+                clickOn(screen, screen->GetSaveLoadButton(), stage == Stage::SaveSlot ? Stage::SaveName : Stage::Loaded);
+            }
+            return;
+        case Stage::SaveName:
+            if (auto* const name = dynamic_cast<CQVGuiSaveNamePanel*>(top); name != nullptr && framesIn() >= 3) {
+                for (const char letter : saveName) {
+                    const char one[2] = {letter, '\0'};
+                    PushKey(static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(letter))), one);
+                }
+                PushKey(SDLK_RETURN);
+                next(Stage::Saved);
+            }
+            return;
+        case Stage::Saved: {
+            const CAppLoadRequest& request = GetAppHost()->GetLoadRequest();
+            if (request.kind != CAppLoadRequest::kSaveGame || request.finished != 1 || framesIn() < 5)
+                return;
+            // The save's folder, with its information file, beside the
+            // module's autosave.
+            std::error_code ignored;
+            for (const fs::directory_entry& folder : fs::directory_iterator(m_saves, ignored))
+                seen.saved = seen.saved || (folder.path().filename().string().find("autosave") == std::string::npos &&
+                                            fs::exists(folder.path() / "savenfo.res"));
+            next(Stage::LoadButton);
+            return;
+        }
+        case Stage::Loaded:
+            // The load over the running game asks first.
+            if (auto* const box = dynamic_cast<CQVGuiMessageBox*>(top)) {
+                if (seen.loadQuestion.empty()) {
+                    seen.loadQuestion = box->GetMessageLabel().GetText().GetStyle().GetText().GetChars();
+                    clickOn(box, box->GetOkButton(), Stage::Loaded);
+                }
+                return;
+            }
+            if (!game || game->traveller == nullptr || game->shown == nullptr || DirectorOverTheQuay(client) == nullptr ||
+                framesIn() < 20)
+                return;
+            seen.loadedAt = game->traveller->GetPosition();
+            seen.loadedHitPoints = game->traveller->GetHitPointsLeft(0);
+            seen.loadedMood = mood;
+            seen.loadedQuest = questState();
+            seen.loadedTravellerAt = WindowPointOf(*client, game->shown->GetPosition() + Vector{0.0f, 0.0f, 0.9f});
+            next(Stage::LoadedShot);
+            return;
+        case Stage::LoadedShot:
+            if (shoot(*client, "loaded"))
+                next(Stage::Done);
+            return;
+        default:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    m_hooks.observe = nullptr;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(stage, Stage::Done) << "the road stopped at stage " << static_cast<int>(stage) << " after "
+                                  << Zel::GetFramesDrawn() << " frames";
+    for (const auto& [name, tga] : seen.shots)
+        ASSERT_EQ(tga.size(), 18u + 1024u * 768u * 3u) << "the screenshot of " << name;
+    const auto shot = [&](const char* name) -> const std::string& { return seen.shots[name]; };
+    const auto shown = [&](const char* name) { return seen.shots.count(name) != 0 && !seen.shots[name].empty(); };
+
+    // The title's picture.
+    ASSERT_TRUE(shown("title"));
+    EXPECT_TRUE(Near(ShotPixel(shot("title"), 4, 40), DataTools::kMainMenuBackgroundColour));
+    // The name typed over the generated one, in the box's letters, and the
+    // name the game gave the character.
+    ASSERT_TRUE(shown("name"));
+    EXPECT_EQ(seen.typedName, kTypedName);
+    EXPECT_GT(LitPixels(shot("name"), seen.nameBox, 300), 30) << "the name's letters in its box";
+    EXPECT_EQ(seen.playedName, kTypedName);
+    // The load screen: the paving's grey, the bar's green.
+    ASSERT_TRUE(shown("load"));
+    const std::array<int, 3> paving = ShotPixel(shot("load"), 512, 384);
+    EXPECT_NEAR(paving[0], paving[2], 12) << "grey";
+    const std::array<int, 3> loadBar =
+        ShotPixel(shot("load"), DataTools::kLoadProgressBar.left + 20, DataTools::kLoadProgressBar.top + 12);
+    EXPECT_NEAR(loadBar[1], 230, 12) << "green";
+    // The quay: the character's ochre coat, the harbourmaster's navy.
+    ASSERT_TRUE(shown("quay"));
+    ExpectCoatAt(shot("quay"), seen.travellerAt, "the new character on the quay");
+    const std::array<int, 3> navy = ShotPixel(shot("quay"), seen.harbourmasterAt[0], seen.harbourmasterAt[1]);
+    EXPECT_GT(navy[0], navy[2] + 40) << "the harbourmaster's navy coat";
+    // The talk between its black bars, his greeting and thanks; the lamp's
+    // gold over the quay as the screen comes back from it.
+    ASSERT_TRUE(shown("talk"));
+    EXPECT_EQ(ShotPixel(shot("talk"), 2, 40), (std::array<int, 3>{0, 0, 0})) << "the top bar";
+    EXPECT_GT(ShotPixel(shot("talk"), 2, seen.topBar.height + 1)[1], 200) << "the line under it";
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"Evening, traveller. The lamps above Orrin Bay have gone dark again.",
+                                                    "My thanks. Start with the lamp by the customs arch."}));
+    ASSERT_TRUE(seen.fadeSeen) << "the vow's fade from the lamp's gold";
+    ASSERT_TRUE(shown("fade"));
+    const std::array<int, 3> gold = ShotPixel(shot("fade"), 512, 384);
+    EXPECT_GT(gold[2], gold[0] + 80) << "gold, not blue";
+    EXPECT_GT(gold[1], gold[0] + 40);
+    // The fight: his hit points fell and the blow's number floated over him
+    // in the damage's red.
+    EXPECT_LT(seen.wreckerHitPointsHit, seen.wreckerHitPointsBefore);
+    EXPECT_EQ(seen.floatingNumber, std::to_string(seen.wreckerHitPointsBefore - seen.wreckerHitPointsHit));
+    ASSERT_TRUE(shown("fight"));
+    EXPECT_TRUE(seen.wreckerDown);
+    // The basket's stim in the pack, its words in the description pane.
+    EXPECT_NE(seen.stimDescription.find("A quayside stim: one jab clears the head and closes small cuts."),
+              std::string::npos)
+        << seen.stimDescription;
+    ASSERT_TRUE(shown("pack"));
+    EXPECT_GT(LitPixels(shot("pack"), seen.descriptionPane, 300), 200) << "the description's letters";
+    // The level the fight earned.
+    EXPECT_EQ(seen.levelAfter, seen.levelBefore + 1);
+    ASSERT_TRUE(shown("levelup"));
+    EXPECT_GT(LitPixels(shot("levelup"), seen.levelUpTitle, 300), 20) << "the summary's title";
+    // The save, and the load that brought back what was saved.
+    EXPECT_TRUE(seen.saved) << "the save's folder";
+    EXPECT_FALSE(seen.loadQuestion.empty()) << "the load over the running game asks first";
+    EXPECT_LT(std::hypot(seen.loadedAt.x - seen.savedAt.x, seen.loadedAt.y - seen.savedAt.y), 0.5f);
+    EXPECT_EQ(seen.loadedHitPoints, seen.savedHitPoints);
+    EXPECT_EQ(seen.savedMood, 2) << "the vow's global";
+    EXPECT_EQ(seen.loadedMood, seen.savedMood);
+    EXPECT_EQ(seen.savedQuest, 10) << "the lamps' quest";
+    EXPECT_EQ(seen.loadedQuest, seen.savedQuest);
+    ASSERT_TRUE(shown("loaded"));
+    ExpectCoatAt(shot("loaded"), seen.loadedTravellerAt, "the character back where he was saved");
+}
+
+} // namespace
