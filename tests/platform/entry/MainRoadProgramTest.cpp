@@ -616,17 +616,9 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             }
             // A step's screen: its recommended choice, then accept, and OK to
             // what it asks or lists; until the steps are on top again.
-            CQVGuiButton* recommended = nullptr;
-            CQVGuiButton* accept = nullptr;
-            if (auto* const skills = dynamic_cast<CQVGuiSkillsCharGen*>(top)) {
-                recommended = &skills->GetPage().GetRecommended();
-                accept = &skills->GetPage().GetAccept();
-            } else if (auto* const feats = dynamic_cast<CQVGuiFeatsCharGen*>(top)) {
-                recommended = &feats->GetPage().GetRecommended();
-                accept = &feats->GetPage().GetAccept();
-            } else if (auto* const abilities = dynamic_cast<CQVGuiAbilitiesCharGen*>(top)) {
-                recommended = &abilities->GetPage().GetRecommended();
-                accept = &abilities->GetPage().GetAccept();
+            const auto [recommended, accept] = FindStepScreenButtons(top);
+            if (accept != nullptr) {
+                // The step's own screen: clicked below.
             } else if (auto* const box = dynamic_cast<CQVGuiMessageBox*>(top)) {
                 clickOn(box, box->GetOkButton(), Stage::LevelScreen);
                 return;

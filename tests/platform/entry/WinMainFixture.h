@@ -38,12 +38,15 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/frontend/CQVGuiAbilitiesCharGen.h"
 #include "gui/frontend/CQVGuiClassSelection.h"
+#include "gui/frontend/CQVGuiFeatsCharGen.h"
 #include "gui/frontend/CQVGuiMainMenu.h"
 #include "gui/frontend/CQVGuiNameChargen.h"
 #include "gui/frontend/CQVGuiPortraitCharGen.h"
 #include "gui/frontend/CQVGuiQuickOrCustomPanel.h"
 #include "gui/frontend/CQVGuiQuickPanel.h"
+#include "gui/frontend/CQVGuiSkillsCharGen.h"
 #include "game/CGameObject.h"
 #include "net/CNetLayer.h"
 #include "net/MessageMajor.h"
@@ -634,6 +637,24 @@ inline const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
     const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
     const CQVSCreature* const creature = player != nullptr ? server.FindCreature(player->GetControlledObject()) : nullptr;
     return creature != nullptr && creature->GetAreaId() != kInvalidObjectId ? creature : nullptr;
+}
+
+// The Recommended and Accept buttons of a character-building step's screen
+// (abilities, skills or feats); both null for any other panel.
+struct StepScreenButtons {
+    CQVGuiButton* recommended = nullptr;
+    CQVGuiButton* accept = nullptr;
+};
+
+inline StepScreenButtons FindStepScreenButtons(CQVGuiPanel* panel)
+{
+    if (auto* const skills = dynamic_cast<CQVGuiSkillsCharGen*>(panel))
+        return {&skills->GetPage().GetRecommended(), &skills->GetPage().GetAccept()};
+    if (auto* const feats = dynamic_cast<CQVGuiFeatsCharGen*>(panel))
+        return {&feats->GetPage().GetRecommended(), &feats->GetPage().GetAccept()};
+    if (auto* const abilities = dynamic_cast<CQVGuiAbilitiesCharGen*>(panel))
+        return {&abilities->GetPage().GetRecommended(), &abilities->GetPage().GetAccept()};
+    return {};
 }
 
 // Blue, green, red of the pixel of a 24-bit TGA's row (bottom row first) and

@@ -3096,17 +3096,9 @@ TEST_F(WinMainTest, TheSheetsLevelUpButtonLeadsThroughEachStepAndTheServerAddsTh
             // The step's screen: its recommended choice, then accept, and
             // OK to a question it asks; until the steps are back on top.
             CQVGuiPanel* const top = director->GetTopModalPanel();
-            CQVGuiButton* recommended = nullptr;
-            CQVGuiButton* accept = nullptr;
-            if (auto* const skills = dynamic_cast<CQVGuiSkillsCharGen*>(top)) {
-                recommended = &skills->GetPage().GetRecommended();
-                accept = &skills->GetPage().GetAccept();
-            } else if (auto* const feats = dynamic_cast<CQVGuiFeatsCharGen*>(top)) {
-                recommended = &feats->GetPage().GetRecommended();
-                accept = &feats->GetPage().GetAccept();
-            } else if (auto* const abilities = dynamic_cast<CQVGuiAbilitiesCharGen*>(top)) {
-                recommended = &abilities->GetPage().GetRecommended();
-                accept = &abilities->GetPage().GetAccept();
+            const auto [recommended, accept] = FindStepScreenButtons(top);
+            if (accept != nullptr) {
+                // The step's own screen: clicked below.
             } else if (top == &director->GetMessageBox() || dynamic_cast<CQVGuiSkillInfoBox*>(top) != nullptr) {
                 // A question, or the list of what the recommended choice
                 // took: OK, and the screen's next click is the same.
