@@ -32,6 +32,9 @@ void CQVSCreature::ResetWalkAfterQueueClear(std::int32_t clearCombat)
 {
     CQVSPathSearch& walker = GetPathSearch();
     walker.Reset();
+    // The reset forgets who walks; without it the creature's own body
+    // blocks every step it tries next.
+    walker.ownerId = GetId();
     moveState = kMovementStopped;
     // The partner slot that names the current walk's goal object.
     combatTargetIds[1] = kInvalidObjectId;

@@ -233,4 +233,21 @@ TEST_F(SteeringTest, AQueuedDirectMoveWalksTheHeadingOnlyInAnArea)
     EXPECT_EQ(nowhere.GetQueuedActionCount(), 0);
 }
 
+// Halting a creature (the player's steering does, as it takes a busy
+// leader back) resets its walker; its own body must still not stand in its
+// way, or no step is ever found again.
+TEST_F(SteeringTest, ACreatureStillSteersAfterItsQueueWasCleared)
+{
+    CQVSCreature& creature = Steered(LoadArea("tw_lane"), {2.0f, 1.5f, 0.0f});
+    creature.commandable = 1;
+    creature.ClearActionQueue(1);
+    EXPECT_EQ(creature.GetPathSearch().ownerId, creature.GetId());
+    ASSERT_EQ(creature.QueueDirectMove(CQVSObject::kNewGroup, 2.0f, 1.5f, 0, kStamp, kForward, 5), 1);
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+        creature.RunActionQueue(0, 0, m_time.microseconds);
+    }
+    EXPECT_GT(creature.GetPosition().x, 2.5f);
+}
+
 } // namespace
