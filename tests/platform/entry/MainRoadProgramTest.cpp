@@ -1,10 +1,12 @@
 // The main road played through the program in one sitting, from its entry
-// by the player's own mouse and keys alone: the title, a new character made
-// and named, the load screen, the quay, the walk to the harbourmaster and
-// his talk with its fade, a fight with the wrecker to his fall, the basket's
-// stim in the pack with its description, the level-up the fight earned, a
-// save, and the save loaded over the game, which comes back as it was
-// saved. Each step's screenshot is checked at points the step knows.
+// by the player's own mouse, keys and fingers alone: the title, a new
+// character made and named, the load screen, the quay, the walk to the
+// harbourmaster and his talk with its fade, a fight with the wrecker to his
+// fall, the basket's stim in the pack with its description, the level-up
+// the fight earned, a save, a walk away and the save loaded over the game,
+// which comes back as it was saved; then the harbour race behind the
+// boathouse door and the harbourmaster's card table to the match's end.
+// Each step's screenshot is checked at points the step knows.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "WinMainFixture.h"
+#include "client/CQVCDoor.h"
 #include "datatools/GuiFrontEndData.h"
 #include "datatools/GuiScreensData.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -47,6 +50,9 @@
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiSkillInfoBox.h"
 #include "gui/ingame/CQVGuiStatusSummary.h"
+#include "minigames/CQVGuiVossicGame.h"
+#include "minigames/CQVGuiVossicStart.h"
+#include "minigames/CQVGuiWagerPopup.h"
 #include "platform/WinRuntime.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
@@ -159,6 +165,28 @@ struct RoadSeen {
     std::int8_t loadedMood = -2;
     std::int32_t loadedQuest = -2;
     std::array<int, 2> loadedTravellerAt{};
+    // The rats, fought before the save.
+    std::int32_t ratsFought = 0;
+    bool fightOver = false;
+    // The walk away between the save and the load.
+    bool walkedAway = false;
+    Vector walkedTo{};
+    // The race.
+    bool doorOpened = false;
+    std::int32_t raceMode = -1;
+    std::array<int, 2> skiffAt{-1, -1};
+    bool cutterSunk = false;
+    bool raceOver = false;
+    // The card table.
+    std::int32_t goldBefore = -1;
+    std::int32_t goldAfter = -1;
+    bool wagerAsked = false;
+    std::int32_t deckClicks = 0;
+    std::int32_t sets = 0;
+    std::array<int, 2> tableCardAt{};
+    std::int32_t won = -1;
+    std::int32_t wager = -1;
+    bool cardsOver = false;
 };
 
 // The player's road: one stage a step, each acting on what the program
@@ -172,11 +200,16 @@ enum class Stage {
     WreckerSelect, WreckerAttack, WreckerHit, FightShot, WreckerDown,
     BasketOver, BasketSelect, BasketOpen, BasketTake, PackOpen, StimText, PackShot,
     SheetTab, LevelUp, LevelSteps, LevelScreen, LevelShot, LevelFinish, Levelled,
-    OptionsTab, SaveButton, NewSlot, SaveSlot, SaveName, Saved, LoadButton, LoadSlot, LoadLoad, Loaded, LoadedShot,
+    MenuClose, RatSelect, RatAttack, RatDown, RatsGone, MenuOpen,
+    OptionsTab, SaveButton, NewSlot, SaveSlot, SaveName, Saved, WalkAway, WalkedAway,
+    LoadButton, LoadSlot, LoadLoad, Loaded, LoadedShot,
+    RouteTurn, RouteWalk, RouteRest,
+    DoorTurn, DoorOver, DoorSelect, DoorOpening, DoorWalk, RaceShot, RaceFire, RaceBack,
+    CardsTurn, CardsTalk, CardsStart, CardsTable,
     Done
 };
 
-TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAgain)
+TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleThroughASavedGameToTheRaceAndTheCardTable)
 {
     const GuiDisplay display;
     m_hooks.startTravellersGame = false;
@@ -245,6 +278,42 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             return std::nullopt;
         return WindowPointOf(client, object->GetPosition() + Vector{0.0f, 0.0f, height});
     };
+    // Walks by the player's keys: a finger turns the camera toward each
+    // point of the route, then the forward key is held (with Shift, a walk
+    // rather than a run, to end near the point).
+    FingerTurn turn;
+    std::vector<Vector> route;
+    Stage afterRoute = Stage::Done;
+    Vector lastAt{};
+    int stillFrames = 0;
+    const auto walkTo = [&](std::vector<Vector> points, Stage then) {
+        route = std::move(points);
+        afterRoute = then;
+        next(Stage::RouteTurn);
+    };
+    // Where new arrivals stand, facing east along the quay.
+    const Vector quayStart{4.0f, 6.0f, 0.0f};
+    Stage afterMenuClose = Stage::Done;
+    ObjectId ratTarget = kInvalidObjectId;
+    std::uint64_t repliesShownAt = 0;
+    // The next-target key, pressed every few frames until it has picked
+    // the target wanted.
+    const auto pressNextTarget = [&](bool picked, const char* what, Stage to) {
+        if (picked) {
+            next(to);
+        } else if (framesIn() > 80) {
+            ADD_FAILURE() << "the next-target key never picked " << what;
+            next(Stage::Done);
+        } else if (framesIn() % 4 == 0) {
+            PushKey(SDLK_e, "e");
+        }
+    };
+    // A click on the attack's icon in the first column of the target's box.
+    const auto clickAttack = [&](CQVGuiMainInterface& hud) {
+        const CQVGuiExtent box = hud.GetTargetInfo().GetBox();
+        const CQVGuiExtent icon = hud.GetTargetInfo().GetColumn(0).GetIcon().GetExtent();
+        mouse.MoveAndPress(box.left + icon.left + icon.width / 2, box.top + icon.top + icon.height / 2);
+    };
     std::uint64_t summaryClicked = 0;
     bool screenRecommended = false;
     const std::string saveName = "Harbour";
@@ -303,6 +372,13 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             }
             return;
         }
+        // From the menu's close on, every step reads the running game.
+        if (stage >= Stage::MenuClose &&
+            (!game || game->traveller == nullptr || client->GetModule() == nullptr ||
+             client->GetModule()->GetCamera() == nullptr))
+            return;
+        // Where the module's camera looks along the ground.
+        const auto facing = [&] { return GroundForward(*client->GetModule()->GetCamera(), game->shown->GetPosition()); };
         switch (stage) {
         // ---- The title and a new character.
         case Stage::Title: {
@@ -401,7 +477,7 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             if (!first && client->GetCore()->selectedTarget != FindCopyByTag(*client, "tw_harbourmaster")->GetId())
                 return;
             mouse.MoveAndPress((*at)[0], (*at)[1]);
-            next(first ? Stage::HarbourmasterSelect : Stage::HarbourmasterTalk);
+            next(first ? Stage::HarbourmasterSelect : seen.raceOver ? Stage::CardsTalk : Stage::HarbourmasterTalk);
             return;
         }
         case Stage::HarbourmasterTalk:
@@ -464,18 +540,9 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             CQVCObject* const copy = FindCopyByTag(*client, "tw_wrecker");
             if (copy == nullptr || wrecker == nullptr || hud == nullptr || framesIn() < 4)
                 return;
-            if (hud->GetSelectedTarget() == copy->GetId()) {
+            if (hud->GetSelectedTarget() == copy->GetId())
                 seen.wreckerHitPointsBefore = wrecker->GetHitPointsLeft(0);
-                next(Stage::WreckerAttack);
-                return;
-            }
-            if (framesIn() > 60) {
-                ADD_FAILURE() << "the next-target key never picked the wrecker";
-                next(Stage::Done);
-                return;
-            }
-            if (framesIn() % 4 == 0)
-                PushKey(SDLK_e, "e");
+            pressNextTarget(hud->GetSelectedTarget() == copy->GetId(), "the wrecker", Stage::WreckerAttack);
             return;
         }
         case Stage::WreckerAttack: {
@@ -483,10 +550,7 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             if (!target.IsShown() || hud->GetSelectedTarget() != FindCopyByTag(*client, "tw_wrecker")->GetId() ||
                 framesIn() < 5)
                 return;
-            // The attack's icon in the first column of his box.
-            const CQVGuiExtent box = target.GetBox();
-            const CQVGuiExtent icon = target.GetColumn(0).GetIcon().GetExtent();
-            mouse.MoveAndPress(box.left + icon.left + icon.width / 2, box.top + icon.top + icon.height / 2);
+            clickAttack(*hud);
             next(Stage::WreckerHit);
             return;
         }
@@ -641,13 +705,103 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             seen.levelAfter = game->traveller->GetStatistics().GetTotalLevel(0);
             if (seen.levelAfter <= seen.levelBefore && framesIn() < 40)
                 return;
-            next(Stage::OptionsTab);
+            afterMenuClose = Stage::RatSelect;
+            next(Stage::MenuClose);
+            return;
+        // ---- The menu closed by its key, for the quay; opened again.
+        case Stage::MenuClose:
+            // I turns the menu to the pack, and on the pack closes it.
+            if (!inGame->IsInGameMenuOpen()) {
+                if (DirectorOverTheQuay(client) != nullptr && framesIn() >= 6)
+                    next(afterMenuClose);
+                return;
+            }
+            if (dynamic_cast<CQVGuiMessageBox*>(top) == nullptr && framesIn() % 6 == 5)
+                PushKey(SDLK_i, "i");
+            return;
+        case Stage::MenuOpen:
+            if (bar != nullptr && inGame->IsInGameMenuOpen())
+                next(Stage::OptionsTab);
+            else if (framesIn() % 10 == 9)
+                PushKey(SDLK_i, "i");
+            return;
+        // ---- The rats the cellar grating brought up as he crossed it to
+        // the harbourmaster: the next-target key picks one, the attack icon
+        // fights it, until none is left and the fight is over.
+        case Stage::RatSelect: {
+            std::vector<ObjectId> rats;
+            for (std::int32_t index = 0; module != nullptr && index < 8; ++index) {
+                const CQVSCreature* const rat =
+                    game->server->FindCreature(module->GetObjectByTag(CExoText("tw_quay_rat"), index));
+                if (rat != nullptr && rat->IsDead() == 0)
+                    rats.push_back(CClientExoApp::ServerToClientObjectId(rat->GetId()));
+            }
+            if (rats.empty()) {
+                next(Stage::RatsGone);
+                return;
+            }
+            if (hud == nullptr || framesIn() < 4)
+                return;
+            const bool picked = std::find(rats.begin(), rats.end(), hud->GetSelectedTarget()) != rats.end() &&
+                                hud->GetTargetInfo().IsShown();
+            seen.ratsFought += picked ? 1 : 0;
+            pressNextTarget(picked, "a rat", Stage::RatAttack);
+            return;
+        }
+        case Stage::RatAttack: {
+            clickAttack(*hud);
+            ratTarget = hud->GetSelectedTarget();
+            next(Stage::RatDown);
+            return;
+        }
+        case Stage::RatDown: {
+            CGameObject* const copy = client->GetGameObject(ratTarget);
+            const CQVSCreature* const rat =
+                copy != nullptr && copy->AsClientObject() != nullptr && copy->AsClientObject()->GetServerObject() != nullptr
+                    ? copy->AsClientObject()->GetServerObject()->AsServerCreature()
+                    : nullptr;
+            // The next-target key in a fight pauses the game for the new
+            // target (the autopause's default): the pause key plays on.
+            if (client->IsGamePaused() && framesIn() % 8 == 4)
+                PushKey(SDLK_SPACE, " ");
+            if (game->traveller->GetHitPointsLeft(0) <= 0 || framesIn() > 400) {
+                ADD_FAILURE() << "the rat was not fought down";
+                next(Stage::Done);
+                return;
+            }
+            if (rat == nullptr || rat->IsDead() != 0) {
+                next(Stage::RatSelect);
+                return;
+            }
+            // With no clear shot from where he stands he gives the attack
+            // up: he walks up closer and picks the rat again.
+            if (game->traveller->attackTarget == kInvalidObjectId && game->traveller->GetQueuedActionCount() == 0 &&
+                !client->IsGamePaused() && framesIn() >= 20) {
+                const Vector from = game->traveller->GetPosition() - rat->GetPosition();
+                const float length = std::max(std::hypot(from.x, from.y), 0.01f);
+                walkTo({rat->GetPosition() + Vector{from.x / length, from.y / length, 0.0f} * 1.5f}, Stage::RatSelect);
+            }
+            return;
+        }
+        case Stage::RatsGone:
+            // The last hostile down, the fight ends and its camera with it.
+            if (client->IsInCombat()) {
+                if (framesIn() > 200) {
+                    ADD_FAILURE() << "the fight did not end with the rats down";
+                    next(Stage::Done);
+                }
+                return;
+            }
+            seen.fightOver = true;
+            PushKey(SDLK_i, "i");
+            next(Stage::MenuOpen);
             return;
         // ---- A save, a walk away, and the save loaded again.
         case Stage::OptionsTab:
             if (bar != nullptr && inGame->IsInGameMenuOpen() && dynamic_cast<CQVGuiMessageBox*>(top) == nullptr &&
                 framesIn() >= 6)
-                clickOn(bar, bar->GetPageButton(CQVGuiInGameDirector::kOptionsPage), Stage::SaveButton);
+                clickOn(bar, bar->GetPageButton(CQVGuiInGameDirector::kOptionsPage),
+                        seen.walkedAway ? Stage::LoadButton : Stage::SaveButton);
             return;
         case Stage::SaveButton:
         case Stage::LoadButton:
@@ -697,9 +851,20 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             for (const fs::directory_entry& folder : fs::directory_iterator(m_saves, ignored))
                 seen.saved = seen.saved || (folder.path().filename().string().find("autosave") == std::string::npos &&
                                             fs::exists(folder.path() / "savenfo.res"));
-            next(Stage::LoadButton);
+            afterMenuClose = Stage::WalkAway;
+            next(Stage::MenuClose);
             return;
         }
+        case Stage::WalkAway:
+            walkTo({quayStart}, Stage::WalkedAway);
+            return;
+        case Stage::WalkedAway:
+            seen.walkedAway = true;
+            seen.walkedTo = game->traveller->GetPosition();
+            PushKey(SDLK_i, "i");
+            next(Stage::MenuOpen);
+            return;
+
         case Stage::Loaded:
             // The load over the running game asks first.
             if (auto* const box = dynamic_cast<CQVGuiMessageBox*>(top)) {
@@ -721,8 +886,252 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
             return;
         case Stage::LoadedShot:
             if (shoot(*client, "loaded"))
-                next(Stage::Done);
+                walkTo({quayStart}, Stage::DoorTurn);
             return;
+        // ---- A walk: the camera turned to the route's next point, the
+        // forward key held until he is there, and a rest till he stands.
+        case Stage::RouteTurn: {
+            if (game->shown == nullptr || DirectorOverTheQuay(client) == nullptr || framesIn() < 3)
+                return;
+            if (turn.Step(facing(), HeadingTo(game->traveller->GetPosition(), route.front()))) {
+                PushKeyState(SDLK_LSHIFT, true);
+                PushKeyState(SDLK_w, true);
+                next(Stage::RouteWalk);
+            } else if (framesIn() > 200) {
+                ADD_FAILURE() << "the camera did not turn toward the route's point";
+                next(Stage::Done);
+            }
+            return;
+        }
+        case Stage::RouteWalk: {
+            const Vector at = game->traveller->GetPosition();
+            if (std::hypot(at.x - route.front().x, at.y - route.front().y) > 0.6f && framesIn() < 200)
+                return;
+            PushKeyState(SDLK_w, false);
+            PushKeyState(SDLK_LSHIFT, false);
+            lastAt = at;
+            stillFrames = 0;
+            next(Stage::RouteRest);
+            return;
+        }
+        case Stage::RouteRest: {
+            const Vector at = game->traveller->GetPosition();
+            stillFrames = std::hypot(at.x - lastAt.x, at.y - lastAt.y) < 1e-4f ? stillFrames + 1 : 0;
+            lastAt = at;
+            if (stillFrames < 3)
+                return;
+            if (std::hypot(at.x - route.front().x, at.y - route.front().y) > 1.2f) {
+                ADD_FAILURE() << "the walk to " << route.front().x << ", " << route.front().y << " ended at " << at.x
+                              << ", " << at.y;
+                next(Stage::Done);
+                return;
+            }
+            route.erase(route.begin());
+            if (route.empty())
+                next(afterRoute);
+            else
+                next(Stage::RouteTurn);
+            return;
+        }
+        // ---- The boathouse door, and the harbour race behind it.
+        case Stage::DoorTurn: {
+            // East along the quay, as he first stood: the door is on his
+            // right, by the river.
+            if (game->shown != nullptr && turn.Step(facing(), 0.0f))
+                next(Stage::DoorOver);
+            return;
+        }
+        case Stage::DoorOver:
+        case Stage::DoorSelect: {
+            // The first click selects the door, the second opens it: he
+            // walks up to it and opens it.
+            const bool first = stage == Stage::DoorOver;
+            const std::optional<std::array<int, 2>> at = pointAt(*client, "tw_boathouse_door", 0.8f);
+            if (!at || framesIn() < 6 || DirectorOverTheQuay(client) == nullptr)
+                return;
+            if (!first && client->GetCore()->selectedTarget != FindCopyByTag(*client, "tw_boathouse_door")->GetId()) {
+                if (framesIn() > 40) {
+                    ADD_FAILURE() << "the click did not select the boathouse door";
+                    next(Stage::Done);
+                }
+                return;
+            }
+            mouse.MoveAndPress((*at)[0], (*at)[1]);
+            next(first ? Stage::DoorSelect : Stage::DoorOpening);
+            return;
+        }
+        case Stage::DoorOpening: {
+            CQVCObject* const door = FindCopyByTag(*client, "tw_boathouse_door");
+            const bool open = door != nullptr && door->AsClientDoor() != nullptr && door->AsClientDoor()->IsOpen();
+            if (!open || game->traveller->GetQueuedActionCount() != 0) {
+                if (framesIn() >= 200) {
+                    ADD_FAILURE() << "the traveller did not open the boathouse door";
+                    next(Stage::Done);
+                }
+                return;
+            }
+            seen.doorOpened = true;
+            // Frames for the camera to come round behind him, facing the
+            // door; then through it.
+            if (framesIn() < 25)
+                return;
+            const Vector towards = door->GetPosition() - game->shown->GetPosition();
+            const Vector forward = GroundForward(*client->GetModule()->GetCamera(), game->shown->GetPosition());
+            PushKeyState(forward.x * towards.x + forward.y * towards.y >= 0.0f ? SDLK_w : SDLK_s, true);
+            next(Stage::DoorWalk);
+            return;
+        }
+        case Stage::DoorWalk:
+            if (RunningRace(*client) == nullptr) {
+                if (framesIn() >= 300) {
+                    ADD_FAILURE() << "the race did not load behind the door";
+                    next(Stage::Done);
+                }
+                return;
+            }
+            PushKeyState(SDLK_w, false);
+            PushKeyState(SDLK_s, false);
+            seen.raceMode = client->GetInputMode();
+            next(Stage::RaceShot);
+            return;
+        case Stage::RaceShot: {
+            CQVMiniGame* const race = RunningRace(*client);
+            if (race == nullptr || framesIn() < 3)
+                return;
+            if (pendingShot.empty())
+                seen.skiffAt = WindowPointOf(*client, race->GetPlayer()->GetPosition() + Vector{0.0f, 0.0f, 0.45f});
+            if (shoot(*client, "race"))
+                next(Stage::RaceFire);
+            return;
+        }
+        case Stage::RaceFire: {
+            // The bow gun, on Space, until the customs cutter sinks.
+            CQVMiniGame* const race = RunningRace(*client);
+            if (race != nullptr && race->GetEnemyCount() == 0) {
+                seen.cutterSunk = true;
+                next(Stage::RaceBack);
+                return;
+            }
+            if (race == nullptr || framesIn() > 80) {
+                next(Stage::RaceBack);
+                return;
+            }
+            if (framesIn() % 4 == 0)
+                PushKey(SDLK_SPACE, " ");
+            return;
+        }
+        case Stage::RaceBack:
+            // At the channel's end the race is over, and he is on the quay.
+            if (client->GetModule()->GetMiniGame() != nullptr ||
+                client->GetModule()->GetModuleName() != CExoText("zel_tidewater") || game->shown == nullptr ||
+                DirectorOverTheQuay(client) == nullptr || framesIn() < 10) {
+                if (framesIn() > 600) {
+                    ADD_FAILURE() << "the race did not end";
+                    next(Stage::Done);
+                }
+                return;
+            }
+            seen.raceOver = true;
+            seen.goldBefore = game->traveller->GetGoldHeld();
+            next(Stage::CardsTurn);
+            return;
+        // ---- The harbourmaster's card table.
+        case Stage::CardsTurn: {
+            if (game->shown == nullptr || harbourmaster == nullptr || framesIn() < 3)
+                return;
+            if (turn.Step(facing(), HeadingTo(game->traveller->GetPosition(), harbourmaster->GetPosition())))
+                next(Stage::HarbourmasterOver);
+            return;
+        }
+        case Stage::CardsTalk: {
+            const CQVGuiDialogLetterbox* const topBar = inGame->GetLetterbox(0);
+            if (cinematic == nullptr || topBar == nullptr || !topBar->IsDone() ||
+                cinematic->GetTopPanel().GetTouchList().GetRowCount() != 4) {
+                repliesShownAt = 0;
+                return;
+            }
+            // New replies hold the pointer off for three quarters of a second
+            // (a tap that ended the line must not answer them).
+            if (repliesShownAt == 0)
+                repliesShownAt = Zel::GetFramesDrawn();
+            if (Zel::GetFramesDrawn() < repliesShownAt + 10)
+                return;
+            // "Deal me a hand of Vossic."
+            clickReply(*cinematic, 2);
+            next(Stage::CardsStart);
+            return;
+        }
+        case Stage::CardsStart: {
+            auto* const start = FindListedPanel<CQVGuiVossicStart>(*client);
+            if (start == nullptr) {
+                if (framesIn() > 100) {
+                    ADD_FAILURE() << "the card reply did not open the side-deck screen";
+                    next(Stage::Done);
+                }
+                return;
+            }
+            // A wager only with credits in the purse.
+            if (CQVGuiWagerPopup* const wager = start->GetWagerPopup(); wager != nullptr && gui.IsTopPanel(wager) != 0) {
+                seen.wagerAsked = true;
+                clickOn(wager, wager->GetWagerButton(), Stage::CardsStart);
+                return;
+            }
+            if (gui.IsTopPanel(start) == 0) {
+                if (auto* const box = dynamic_cast<CQVGuiMessageBox*>(top))
+                    clickOn(box, box->GetOkButton(), Stage::CardsStart);
+                return;
+            }
+            // Two of each of the five kinds a new party owns, then play.
+            if (seen.deckClicks < 10) {
+                if (clickOn(start, start->GetAvailableCard(seen.deckClicks / 2), Stage::CardsStart))
+                    ++seen.deckClicks;
+                return;
+            }
+            clickOn(start, start->GetPlayButton(), Stage::CardsTable);
+            return;
+        }
+        case Stage::CardsTable: {
+            auto* const table = FindListedPanel<CQVGuiVossicGame>(*client);
+            if (table == nullptr) {
+                if (FindListedPanel<CQVGuiVossicStart>(*client) != nullptr) {
+                    if (auto* const box = dynamic_cast<CQVGuiMessageBox*>(top))
+                        clickOn(box, box->GetOkButton(), Stage::CardsTable);
+                } else if (seen.sets > 0 && client->GetCore()->cardGame.running == 0) {
+                    seen.cardsOver = true;
+                    seen.goldAfter = game->traveller->GetGoldHeld();
+                    client->GetCardGameResult(seen.won, seen.wager);
+                    next(Stage::Done);
+                    return;
+                }
+                if (framesIn() > 300) {
+                    ADD_FAILURE() << "the card table did not come up, or did not go";
+                    next(Stage::Done);
+                }
+                return;
+            }
+            if (auto* const box = dynamic_cast<CQVGuiMessageBox*>(top); box != nullptr && box == &table->GetSetResultBox()) {
+                if (clickOn(box, box->GetOkButton(), Stage::CardsTable))
+                    ++seen.sets;
+                return;
+            }
+            if (gui.IsTopPanel(table) != 0 && table->GetStandButton().IsEnabled() && framesIn() >= 4) {
+                // He stands on his first card: the sets go quickly.
+                if (seen.shots.count("cardtable") == 0) {
+                    if (pendingShot.empty()) {
+                        const CQVGuiExtent card = OnScreen(*table, table->GetPlayerTableCard(0));
+                        seen.tableCardAt = {card.left + 4, card.top + 4};
+                    }
+                    shoot(*client, "cardtable");
+                    return;
+                }
+                clickOn(table, table->GetStandButton(), Stage::CardsTable);
+            }
+            if (framesIn() > 600) {
+                ADD_FAILURE() << "the match did not end";
+                next(Stage::Done);
+            }
+            return;
+        }
         default:
             return;
         }
@@ -797,6 +1206,32 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleToASavedGameLoadedAga
     EXPECT_EQ(seen.loadedQuest, seen.savedQuest);
     ASSERT_TRUE(shown("loaded"));
     ExpectCoatAt(shot("loaded"), seen.loadedTravellerAt, "the character back where he was saved");
+    EXPECT_GE(seen.ratsFought, 2) << "the grating's rats";
+    EXPECT_TRUE(seen.fightOver) << "the fight over with the last of them";
+    EXPECT_TRUE(seen.walkedAway);
+    EXPECT_GT(std::hypot(seen.walkedTo.x - seen.savedAt.x, seen.walkedTo.y - seen.savedAt.y), 2.0f)
+        << "walked away from where he was saved before the load";
+    // The race behind the boathouse door: the skiff's red on the water, the
+    // customs cutter sunk by the bow gun, and back on the quay at its end.
+    EXPECT_TRUE(seen.doorOpened) << "the boathouse door opened";
+    EXPECT_EQ(seen.raceMode, CClientAppCore::kInputModeMiniGame) << "the race has the input";
+    ASSERT_TRUE(shown("race"));
+    const std::array<int, 3> skiff = ShotPixel(shot("race"), seen.skiffAt[0], seen.skiffAt[1]);
+    EXPECT_GT(skiff[2], skiff[0] + 80) << "the skiff's red";
+    EXPECT_GT(skiff[2], skiff[1] + 80);
+    EXPECT_TRUE(seen.cutterSunk) << "the bow gun sank the cutter";
+    ASSERT_TRUE(seen.raceOver) << "the race's end brought him back to the quay";
+    // The card table: the side deck built, the match played to its end,
+    // the purse moved by the stake (none without credits).
+    EXPECT_EQ(seen.deckClicks, 10);
+    ASSERT_TRUE(shown("cardtable"));
+    const std::array<int, 3> drawn = ShotPixel(shot("cardtable"), seen.tableCardAt[0], seen.tableCardAt[1]);
+    EXPECT_GT(drawn[1], drawn[2] + 80) << "a house card's green face";
+    ASSERT_TRUE(seen.cardsOver) << "the match ended";
+    EXPECT_GE(seen.sets, 3) << "three sets at the least";
+    EXPECT_EQ(seen.wagerAsked, seen.goldBefore > 0);
+    EXPECT_EQ(seen.goldAfter, seen.goldBefore + (seen.wager > 0 ? (seen.won != 0 ? seen.wager : -seen.wager) : 0))
+        << "the purse moved by the stake";
 }
 
 } // namespace

@@ -115,16 +115,6 @@ TEST_F(WinMainTest, TheStickCameraFollowsBehindTheTravellerAtHisDistance)
     ExpectCoatAt(tga, coatPoint, "the frame shows him");
 }
 
-// The signed turn, in degrees, from the ground direction to the heading's
-// (0 east, 90 north).
-float TurnTo(const Vector& from, float heading)
-{
-    const float radians = heading * 3.14159265f / 180.0f;
-    const float cross = from.x * std::sin(radians) - from.y * std::cos(radians);
-    const float dot = from.x * std::cos(radians) + from.y * std::sin(radians);
-    return std::atan2(cross, dot) * 180.0f / 3.14159265f;
-}
-
 // Walked by the player's keys round the north of the old customs arch's
 // pillar and down its east side, a finger turning the camera at each
 // corner, the traveller ends east of the pillar facing east: the pillar
@@ -153,15 +143,8 @@ TEST_F(WinMainTest, WalkedWithThePillarBetweenTheCameraKeepsToHisSideAndTheFrame
     Step step = Step::Enter;
     std::size_t leg = 0;
     std::uint64_t stepFrame = 0;
-    // The finger's place and how far it is dragged: a drag of 50 turns the
-    // camera at 60 degrees a second, one of 10 at 12 for the last degrees.
-    constexpr int kFingerX = 512;
-    constexpr int kFingerY = 330;
-    int drag = 0;
-    // Which side turns the camera which way, learnt from the first turn.
-    int side = 1;
-    bool sideLearnt = false;
-    float lastGap = 0.0f;
+    // A finger turns the camera at each corner.
+    FingerTurn turn;
     Vector lastAt{};
     int stillFrames = 0;
     Vector eye{};
@@ -201,40 +184,19 @@ TEST_F(WinMainTest, WalkedWithThePillarBetweenTheCameraKeepsToHisSideAndTheFrame
             PushKeyState(SDLK_LSHIFT, true);
             next(Step::Turn);
             return;
-        case Step::Turn: {
+        case Step::Turn:
             if (stick == nullptr)
                 return;
-            const float gap = TurnTo(stick->GetFacing(), legs[leg].heading);
-            if (std::abs(gap) <= 1.0f) {
-                if (drag != 0)
-                    PushTouch(SDL_FINGERUP, kFingerX + drag, kFingerY);
-                drag = 0;
+            if (turn.Step(stick->GetFacing(), legs[leg].heading)) {
                 PushKeyState(SDLK_w, true);
                 next(Step::Walk);
                 return;
-            }
-            // A drag to the side turns the camera; the side is found by
-            // the turn it makes.
-            if (drag != 0 && !sideLearnt && std::abs(gap) > std::abs(lastGap) + 0.5f) {
-                side = -side;
-                sideLearnt = true;
-            } else if (drag != 0 && std::abs(gap) < std::abs(lastGap) - 0.5f) {
-                sideLearnt = true;
-            }
-            lastGap = gap;
-            const int wanted = side * (gap > 0.0f ? 1 : -1) * (std::abs(gap) > 15.0f ? 50 : 10);
-            if (drag == 0)
-                PushTouch(SDL_FINGERDOWN, kFingerX, kFingerY);
-            if (wanted != drag) {
-                PushTouch(SDL_FINGERMOTION, kFingerX + wanted, kFingerY);
-                drag = wanted;
             }
             if (Zel::GetFramesDrawn() > stepFrame + 200) {
                 stuck = "the camera did not turn to heading " + std::to_string(legs[leg].heading);
                 next(Step::Done);
             }
             return;
-        }
         case Step::Walk:
             if (along(position, legs[leg].heading) < legs[leg].mark && Zel::GetFramesDrawn() < stepFrame + 300)
                 return;

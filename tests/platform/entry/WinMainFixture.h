@@ -47,6 +47,8 @@
 #include "gui/frontend/CQVGuiQuickOrCustomPanel.h"
 #include "gui/frontend/CQVGuiQuickPanel.h"
 #include "gui/frontend/CQVGuiSkillsCharGen.h"
+#include "minigames/CQVMiniGame.h"
+#include "minigames/CQVTrackFollower.h"
 #include "game/CGameObject.h"
 #include "net/CNetLayer.h"
 #include "net/MessageMajor.h"
@@ -796,6 +798,81 @@ inline Vector GroundForward(Camera& camera, const Vector& followed)
     forward.z = 0.0f;
     const float length = std::hypot(forward.x, forward.y);
     return length > 0.0f ? Vector{forward.x / length, forward.y / length, 0.0f} : Vector{};
+}
+
+// The signed turn, in degrees, from the ground direction to the heading's
+// (0 east, 90 north).
+inline float TurnTo(const Vector& from, float heading)
+{
+    const float radians = heading * 3.14159265f / 180.0f;
+    const float cross = from.x * std::sin(radians) - from.y * std::cos(radians);
+    const float dot = from.x * std::cos(radians) + from.y * std::sin(radians);
+    return std::atan2(cross, dot) * 180.0f / 3.14159265f;
+}
+
+// The heading, in degrees (0 east, 90 north), from one ground point to
+// another.
+inline float HeadingTo(const Vector& from, const Vector& to)
+{
+    return std::atan2(to.y - from.y, to.x - from.x) * 180.0f / 3.14159265f;
+}
+
+// A finger dragged sideways on the world turns the camera, a frame at a
+// time, to a heading: a drag of 50 turns it at 60 degrees a second, one
+// of 10 at 12 for the last degrees. Which side turns which way is learnt
+// from the turn the drag makes.
+class FingerTurn {
+public:
+    static constexpr int kFingerX = 512;
+    static constexpr int kFingerY = 330;
+
+    // True once the camera, facing along the ground direction, faces the
+    // heading within a degree, the finger lifted.
+    bool Step(const Vector& facing, float heading)
+    {
+        const float gap = TurnTo(facing, heading);
+        if (std::abs(gap) <= 1.0f) {
+            if (m_drag != 0)
+                PushTouch(SDL_FINGERUP, kFingerX + m_drag, kFingerY);
+            m_drag = 0;
+            return true;
+        }
+        // A turn that widens the gap is the wrong side (the cameras differ in
+        // which way a drag turns them); a new side is given two frames to
+        // show its turn.
+        if (m_settling > 0) {
+            --m_settling;
+        } else if (m_drag != 0 && std::abs(gap) > std::abs(m_lastGap) + 0.5f) {
+            m_side = -m_side;
+            m_settling = 2;
+        }
+        m_lastGap = gap;
+        const int wanted = m_side * (gap > 0.0f ? 1 : -1) * (std::abs(gap) > 15.0f ? 50 : 10);
+        if (m_drag == 0)
+            PushTouch(SDL_FINGERDOWN, kFingerX, kFingerY);
+        if (wanted != m_drag) {
+            PushTouch(SDL_FINGERMOTION, kFingerX + wanted, kFingerY);
+            m_drag = wanted;
+        }
+        return false;
+    }
+
+private:
+    int m_drag = 0;
+    int m_side = 1;
+    int m_settling = 0;
+    float m_lastGap = 0.0f;
+};
+
+// The running race: the client's controller with its player; null before.
+inline CQVMiniGame* RunningRace(CClientExoApp& client)
+{
+    CQVCModule* const module = client.GetModule();
+    CQVMiniGame* const race = module != nullptr ? module->GetMiniGame() : nullptr;
+    return race != nullptr && race->GetCamera() != nullptr && race->GetPlayer() != nullptr &&
+                   race->GetPlayer()->IsStarted()
+               ? race
+               : nullptr;
 }
 
 // The client's copy of the object of the tag in its area; null without one.

@@ -32,17 +32,6 @@ namespace {
 
 using namespace Zel::EntryTest;
 
-// The running race: the client's controller with its player; null before.
-CQVMiniGame* RunningRace(CClientExoApp& client)
-{
-    CQVCModule* const module = client.GetModule();
-    CQVMiniGame* const race = module != nullptr ? module->GetMiniGame() : nullptr;
-    return race != nullptr && race->GetCamera() != nullptr && race->GetPlayer() != nullptr &&
-                   race->GetPlayer()->IsStarted()
-               ? race
-               : nullptr;
-}
-
 // From the quay's start the player clicks the boathouse door twice (the
 // first click selects it, the second opens it: the traveller walks up and
 // opens it) and walks through it by the forward key; the harbour race
