@@ -93,6 +93,13 @@ std::string DemoMovieBytes()
     return BuildRawMovie(movie);
 }
 
+std::string StartupClipBytes()
+{
+    RawMovie clip;
+    clip.frames.assign(static_cast<std::size_t>(kStartupClipSeconds) * clip.frameRate, {40, 170, 110});
+    return BuildRawMovie(clip);
+}
+
 bool WriteKeysMoviesLayouts(const std::filesystem::path& folder, std::string* error)
 {
     return WriteDataFile(folder / "optkeymapping.gui", BuildGuiLayout(KeyMappingLayout()), error) &&

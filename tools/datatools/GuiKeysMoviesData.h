@@ -42,6 +42,12 @@ TwoDATable BindableKeysTable();
 inline constexpr const char* kDemoMovieName = "harbourdawn";
 std::string DemoMovieBytes();
 
+// The demo's start-up clip, one of the names the program plays before the
+// title on a first run: six seconds of the harbour's evening blue.
+inline constexpr const char* kStartupClipName = "legal";
+inline constexpr int kStartupClipSeconds = 6;
+std::string StartupClipBytes();
+
 // The two layouts into the folder.
 bool WriteKeysMoviesLayouts(const std::filesystem::path& folder, std::string* error);
 

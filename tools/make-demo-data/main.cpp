@@ -389,7 +389,9 @@ bool WriteKeysAndMovies(const fs::path& destination, std::string* error)
            DataTools::WriteDataFile(override / "bindablekeys.2da",
                                     DataTools::BuildTextTwoDA(DataTools::BindableKeysTable()), error) &&
            DataTools::WriteDataFile(destination / "movies" / (std::string(DataTools::kDemoMovieName) + ".bik"),
-                                    DataTools::DemoMovieBytes(), error);
+                                    DataTools::DemoMovieBytes(), error) &&
+           DataTools::WriteDataFile(destination / "movies" / (std::string(DataTools::kStartupClipName) + ".bik"),
+                                    DataTools::StartupClipBytes(), error);
 }
 
 bool BuildTables(const fs::path& demo, const fs::path& destination, std::string* error)

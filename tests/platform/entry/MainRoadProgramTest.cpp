@@ -1,5 +1,6 @@
 // The main road played through the program in one sitting, from its entry
-// by the player's own mouse, keys and fingers alone: the title, a new
+// by the player's own mouse, keys and fingers alone: the start-up clip
+// skipped by a key, the title, a new
 // character made and named, the load screen, the quay, the walk to the
 // harbourmaster and his talk with its fade, a fight with the wrecker to his
 // fall, the basket's stim in the pack with its description, the level-up
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,12 +23,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WinMainFixture.h"
 #include "client/CQVCDoor.h"
 #include "datatools/GuiFrontEndData.h"
 #include "datatools/GuiScreensData.h"
+#include "datatools/GuiKeysMoviesData.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/frontend/CQVGuiAbilitiesCharGen.h"
 #include "gui/frontend/CQVGuiFeatsCharGen.h"
@@ -54,6 +59,7 @@
 #include "minigames/CQVGuiVossicStart.h"
 #include "minigames/CQVGuiWagerPopup.h"
 #include "platform/WinRuntime.h"
+#include "platform/movie/MoviePlayback.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSQuestJournal.h"
@@ -113,6 +119,8 @@ protected:
         m_saves = path;
         std::error_code ignored;
         fs::remove_all(m_saves, ignored);
+        // The player's first run: the start-up clip plays before the title.
+        WriteSettings("", true);
     }
 
     void TearDown() override
@@ -1136,7 +1144,37 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleThroughASavedGameToTh
             return;
         }
     };
+    // The clip plays in a loop of its own before the title, which the
+    // road's steps do not reach: the player's key let go while it shows
+    // skips it once its first second has passed.
+    std::atomic<bool> roadOver{false};
+    std::atomic<std::int64_t> clipShownAt{0};
+    std::atomic<std::int64_t> clipGoneAt{0};
+    std::thread clipKeys([&] {
+        const auto now = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+        while (!roadOver) {
+            if (Zel::GetMovieSkipState() != nullptr) {
+                if (clipShownAt == 0)
+                    clipShownAt = now();
+                SDL_Event up{};
+                up.type = SDL_KEYUP;
+                up.key.state = SDL_RELEASED;
+                up.key.keysym.sym = SDLK_SPACE;
+                up.key.keysym.scancode = SDL_SCANCODE_SPACE;
+                SDL_PushEvent(&up);
+            } else if (clipShownAt != 0 && clipGoneAt == 0) {
+                clipGoneAt = now();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
     RunEntry(ScriptedHooks::Action::None);
+    roadOver = true;
+    clipKeys.join();
     m_hooks.observe = nullptr;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     EXPECT_EQ(stage, Stage::Done) << "the road stopped at stage " << static_cast<int>(stage) << " after "
@@ -1146,6 +1184,10 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleThroughASavedGameToTh
     const auto shot = [&](const char* name) -> const std::string& { return seen.shots[name]; };
     const auto shown = [&](const char* name) { return seen.shots.count(name) != 0 && !seen.shots[name].empty(); };
 
+    // The start-up clip, skipped well before its end.
+    ASSERT_NE(clipShownAt, 0) << "the start-up clip played";
+    ASSERT_NE(clipGoneAt, 0);
+    EXPECT_LT(clipGoneAt - clipShownAt, DataTools::kStartupClipSeconds * 1000 * 2 / 3) << "the key skipped the clip";
     // The title's picture.
     ASSERT_TRUE(shown("title"));
     EXPECT_TRUE(Near(ShotPixel(shot("title"), 4, 40), DataTools::kMainMenuBackgroundColour));

@@ -564,7 +564,10 @@ protected:
     // sightings' pauses are off unless the text has their section, and the
     // GUI draws its pointer (the screenshots show it) unless the text asks
     // for the platform's.
-    static void WriteSettings(const std::string& text)
+    // A first run (no "Disable Sound" yet) plays the start-up clip before
+    // the title; the tests' runs are the player's later ones unless they
+    // ask for a first run or set the key themselves.
+    static void WriteSettings(const std::string& text, bool firstRun = false)
     {
         const std::string graphics = "[Graphics Options]\n";
         std::string display = "Width=800\nHeight=600\n";
@@ -576,6 +579,14 @@ protected:
             settings += graphics + display;
         else
             settings.insert(section + graphics.size(), display);
+        if (!firstRun && settings.find("Disable Sound") == std::string::npos) {
+            const std::string sound = "[Sound Options]\n";
+            const std::size_t at = settings.find(sound);
+            if (at == std::string::npos)
+                settings += sound + "Disable Sound=0\n";
+            else
+                settings.insert(at + sound.size(), "Disable Sound=0\n");
+        }
         // The quay's wrecker is in sight from the start: unless the text says
         // otherwise, no sighting pauses the game under a test.
         if (settings.find("[Autopause Options]") == std::string::npos)

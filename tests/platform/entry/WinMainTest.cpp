@@ -474,6 +474,7 @@ TEST_F(WinMainTest, TheFrameRatePreferenceDrawsTheRateAtTheTopLeft)
 
 TEST_F(WinMainTest, FirstRunWritesTheSoundSwitch)
 {
+    WriteSettings("", true);
     RunEntry(ScriptedHooks::Action::QuitMessage);
     CExoSettingsFile settings;
     CExoText value;
