@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "gui/CQVGuiButton.h"
-#include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/frontend/DebugMenuParts.h"
 #include "gui/frontend/ModuleList.h"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "gui/CQVGuiButton.h"
