@@ -164,6 +164,20 @@ void StartUp(HINSTANCE instance, int showCommand)
     Zel::GetEntryState().idleCallback = PumpMessagesWhileLoading;
 }
 
+// The display the client asked for, made (or made again) now.
+void ServeDisplayChange()
+{
+    const Zel::EntryState& state = Zel::GetEntryState();
+    if (state.displayChangeRequest == 0)
+        return;
+    const bool fullScreen = state.displayChangeRequest == 2;
+    CClientExoApp* client = GetHostClient();
+    if (client && client->GetCore()->endMovieMusic)
+        ChangeDisplayMode(640, 480, 32, fullScreen);
+    else
+        ChangeDisplayMode(state.screenWidth, state.screenHeight, state.colourDepth, fullScreen);
+}
+
 // The client's own start-up; false when it failed.
 bool StartClient()
 {
@@ -180,6 +194,8 @@ bool StartClient()
     for (std::int32_t stage = 0; stage < static_cast<std::int32_t>(std::size(CServerClientLink::kLoadBarStageShares));
          ++stage)
         client->SetLoadBarStageShare(stage, CServerClientLink::kLoadBarStageShares[stage]);
+    // The start-up movies play on the display the client asked for.
+    ServeDisplayChange();
     if (g_run.firstRun)
         client->PlayStartupMovies();
     SetFrameViewport();
@@ -202,19 +218,6 @@ bool PumpMessages(WPARAM* lastWParam)
             return true;
     }
     return true;
-}
-
-void ServeDisplayChange()
-{
-    const Zel::EntryState& state = Zel::GetEntryState();
-    if (state.displayChangeRequest == 0)
-        return;
-    const bool fullScreen = state.displayChangeRequest == 2;
-    CClientExoApp* client = GetHostClient();
-    if (client && client->GetCore()->endMovieMusic)
-        ChangeDisplayMode(640, 480, 32, fullScreen);
-    else
-        ChangeDisplayMode(state.screenWidth, state.screenHeight, state.colourDepth, fullScreen);
 }
 
 // Enter closes the console and leaves its line for the loop to run, so the
