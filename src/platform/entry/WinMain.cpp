@@ -194,10 +194,12 @@ bool StartClient()
     for (std::int32_t stage = 0; stage < static_cast<std::int32_t>(std::size(CServerClientLink::kLoadBarStageShares));
          ++stage)
         client->SetLoadBarStageShare(stage, CServerClientLink::kLoadBarStageShares[stage]);
-    // The start-up movies play on the display the client asked for.
-    ServeDisplayChange();
-    if (g_run.firstRun)
+    // A first run's start-up movies play on the display the client asked
+    // for, made for them now; otherwise the first frame makes it.
+    if (g_run.firstRun) {
+        ServeDisplayChange();
         client->PlayStartupMovies();
+    }
     SetFrameViewport();
     client->ShowMainMenu();
     return true;
