@@ -278,13 +278,32 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleThroughASavedGameToTh
         mouse.MoveAndPress(panel.left + list.GetExtent().left + list.GetExtent().width / 2,
                            panel.top + list.GetRowTop(row) + IosDialogReplies::kRowHeight / 2);
     };
-    // Two clicks on an object of the quay: the first selects it, the second,
-    // on the target, takes its first action. Point is where it shows.
+    // Where an object of the quay shows, at a height above its feet.
     const auto pointAt = [&](CClientExoApp& client, const char* tag, float height) -> std::optional<std::array<int, 2>> {
         CQVCObject* const object = FindCopyByTag(client, tag);
         if (object == nullptr)
             return std::nullopt;
         return WindowPointOf(client, object->GetPosition() + Vector{0.0f, 0.0f, height});
+    };
+    // Two clicks on an object of the quay where it shows, each once it has
+    // stood for a few frames: the first selects it (the road then waits at
+    // the select stage), the second, once it is the target, takes its first
+    // action, and the road goes on.
+    const auto clickTwice = [&](CClientExoApp& client, const char* tag, float height, std::uint64_t settle,
+                                Stage select, Stage then) {
+        const std::optional<std::array<int, 2>> at = pointAt(client, tag, height);
+        if (!at || framesIn() < settle || DirectorOverTheQuay(&client) == nullptr)
+            return;
+        const bool first = stage != select;
+        if (!first && client.GetCore()->selectedTarget != FindCopyByTag(client, tag)->GetId()) {
+            if (framesIn() > 40) {
+                ADD_FAILURE() << "the first click did not select " << tag;
+                next(Stage::Done);
+            }
+            return;
+        }
+        mouse.MoveAndPress((*at)[0], (*at)[1]);
+        next(first ? select : then);
     };
     // Walks by the player's keys: a finger turns the camera toward each
     // point of the route, then the forward key is held (with Shift, a walk
@@ -475,19 +494,12 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleThroughASavedGameToTh
             return;
         // ---- The walk to the harbourmaster and his talk.
         case Stage::HarbourmasterOver:
-        case Stage::HarbourmasterSelect: {
-            // The first click selects him, the second, on the target, walks
-            // the traveller up to him and begins his talk.
-            const bool first = stage == Stage::HarbourmasterOver;
-            const std::optional<std::array<int, 2>> at = pointAt(*client, "tw_harbourmaster", 1.0f);
-            if (!at || framesIn() < 4 || DirectorOverTheQuay(client) == nullptr)
-                return;
-            if (!first && client->GetCore()->selectedTarget != FindCopyByTag(*client, "tw_harbourmaster")->GetId())
-                return;
-            mouse.MoveAndPress((*at)[0], (*at)[1]);
-            next(first ? Stage::HarbourmasterSelect : seen.raceOver ? Stage::CardsTalk : Stage::HarbourmasterTalk);
+        case Stage::HarbourmasterSelect:
+            // The second click walks the traveller up to him and begins his
+            // talk.
+            clickTwice(*client, "tw_harbourmaster", 1.0f, 4, Stage::HarbourmasterSelect,
+                       seen.raceOver ? Stage::CardsTalk : Stage::HarbourmasterTalk);
             return;
-        }
         case Stage::HarbourmasterTalk:
             if (inGame->GetConversationEntriesShown() < 1 || cinematic == nullptr)
                 return;
@@ -598,14 +610,9 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleThroughASavedGameToTh
             return;
         // ---- The basket's stim, and the pack.
         case Stage::BasketOver:
-        case Stage::BasketSelect: {
-            const std::optional<std::array<int, 2>> at = pointAt(*client, "tw_basket", 0.25f);
-            if (!at || framesIn() < 8 || DirectorOverTheQuay(client) == nullptr)
-                return;
-            mouse.MoveAndPress((*at)[0], (*at)[1]);
-            next(stage == Stage::BasketOver ? Stage::BasketSelect : Stage::BasketOpen);
+        case Stage::BasketSelect:
+            clickTwice(*client, "tw_basket", 0.25f, 8, Stage::BasketSelect, Stage::BasketOpen);
             return;
-        }
         case Stage::BasketOpen:
             if (auto* const basket = dynamic_cast<CQVGuiContainer*>(inGame->GetContainerPanel());
                 basket != nullptr && gui.HasPanel(basket) != 0)
@@ -950,24 +957,10 @@ TEST_F(MainRoadProgramTest, TheMainRoadIsPlayedFromTheTitleThroughASavedGameToTh
             return;
         }
         case Stage::DoorOver:
-        case Stage::DoorSelect: {
-            // The first click selects the door, the second opens it: he
-            // walks up to it and opens it.
-            const bool first = stage == Stage::DoorOver;
-            const std::optional<std::array<int, 2>> at = pointAt(*client, "tw_boathouse_door", 0.8f);
-            if (!at || framesIn() < 6 || DirectorOverTheQuay(client) == nullptr)
-                return;
-            if (!first && client->GetCore()->selectedTarget != FindCopyByTag(*client, "tw_boathouse_door")->GetId()) {
-                if (framesIn() > 40) {
-                    ADD_FAILURE() << "the click did not select the boathouse door";
-                    next(Stage::Done);
-                }
-                return;
-            }
-            mouse.MoveAndPress((*at)[0], (*at)[1]);
-            next(first ? Stage::DoorSelect : Stage::DoorOpening);
+        case Stage::DoorSelect:
+            // The second click opens it: he walks up to it and opens it.
+            clickTwice(*client, "tw_boathouse_door", 0.8f, 6, Stage::DoorSelect, Stage::DoorOpening);
             return;
-        }
         case Stage::DoorOpening: {
             CQVCObject* const door = FindCopyByTag(*client, "tw_boathouse_door");
             const bool open = door != nullptr && door->AsClientDoor() != nullptr && door->AsClientDoor()->IsOpen();

@@ -103,10 +103,10 @@ TEST_F(WinMainTest, TheHarbourmastersTalkIsAnsweredByTapsAndAfterItASideDragTurn
     Vector facingBefore{};
     Vector facingAfter{};
     std::string stuck;
-    // The finger's place and drag: 50 game units to the side turn the stick
-    // camera at 60 degrees a second.
-    constexpr int kFingerX = 512;
-    constexpr int kFingerY = 330;
+    // The finger goes down where the camera turns put it, over the world; 50
+    // game units to the side turn the stick camera at 60 degrees a second.
+    constexpr int kFingerX = FingerTurn::kFingerX;
+    constexpr int kFingerY = FingerTurn::kFingerY;
     constexpr int kDrag = 50;
     constexpr std::uint64_t kDragFrames = 10;
     m_hooks.step = [&] {
